@@ -1,0 +1,79 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::recursive_mutex listenerMutex;  // listeners may log in turn
+    Event<const std::string&, const std::string&, LogType> listeners;
+    std::function<std::string()> prefix;
+    bool echo = true;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+}  // namespace
+
+const char* ToString(LogType type) {
+    switch (type) {
+        case LogType::Info: return "INFO";
+        case LogType::Warning: return "WARNING";
+        case LogType::Error: return "ERROR";
+        case LogType::Exception: return "EXCEPTION";
+    }
+    return "INFO";
+}
+
+void Log::Exception(const std::exception& e, std::string_view where) {
+    std::string msg = where.empty() ? std::string(e.what()) : fmt::format("{}: {}", where, e.what());
+    Write(LogType::Exception, msg, where);
+}
+
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    auto& s = State();
+    std::string msg(message), trace(stackTrace);
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.echo) {
+            std::string prefix = s.prefix ? s.prefix() : std::string("[0 0.000]");
+            std::fprintf(stdout, "%s %s %s\n", prefix.c_str(), ToString(type), msg.c_str());
+            std::fflush(stdout);
+        }
+    }
+    // Listeners run outside the lock so that they may log themselves.
+    std::lock_guard listenerLock(s.listenerMutex);
+    s.listeners.Invoke(msg, trace, type);
+}
+
+Connection Log::AddListener(std::function<Listener> listener) {
+    std::lock_guard lock(State().listenerMutex);
+    return State().listeners.Connect(std::move(listener));
+}
+
+void Log::SetPrefixSource(std::function<std::string()> source) {
+    std::lock_guard lock(State().mutex);
+    State().prefix = std::move(source);
+}
+
+void Log::SetEcho(bool toStdout) {
+    std::lock_guard lock(State().mutex);
+    State().echo = toStdout;
+}
+
+void Log::Reset() {
+    auto& s = State();
+    {
+        std::lock_guard listenerLock(s.listenerMutex);
+        s.listeners.Clear();
+    }
+    std::lock_guard lock(s.mutex);
+    s.prefix = nullptr;
+    s.echo = true;
+}
+
+}  // namespace engine
