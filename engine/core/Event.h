@@ -6,6 +6,9 @@
 
 namespace engine {
 
+// Logs the exception being handled; defined with the log so that events need not include it.
+void ReportListenerException() noexcept;
+
 // Disconnects its slot when reset or destroyed; moving it keeps the link.
 class Connection {
 public:
@@ -47,7 +50,8 @@ private:
     Connection c_;
 };
 
-// A chain of callbacks. Callbacks added or removed while it fires take effect on the next fire.
+// A chain of callbacks; an exception in one is logged and the rest still run. Callbacks
+// added or removed while it fires take effect on the next fire.
 template <typename... Args>
 class Event {
 public:
@@ -62,8 +66,15 @@ public:
 
     void Invoke(Args... args) {
         auto snapshot = slots_;
-        for (auto& s : snapshot)
-            if (*s.alive) s.cb(args...);
+        // One failing listener must not rob the others of the event.
+        for (auto& s : snapshot) {
+            if (!*s.alive) continue;
+            try {
+                s.cb(args...);
+            } catch (...) {
+                ReportListenerException();
+            }
+        }
         Compact();
     }
     void operator()(Args... args) { Invoke(args...); }

@@ -29,6 +29,16 @@ const char* ToString(LogType type) {
     return "INFO";
 }
 
+void ReportListenerException() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Exception(e, "event listener");
+    } catch (...) {
+        Log::Write(LogType::Exception, "unknown exception in event listener");
+    }
+}
+
 void Log::Exception(const std::exception& e, std::string_view where) {
     std::string msg = where.empty() ? std::string(e.what()) : fmt::format("{}: {}", where, e.what());
     Write(LogType::Exception, msg, where);
@@ -46,8 +56,14 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
         }
     }
     // Listeners run outside the lock so that they may log themselves.
+    // A line logged from inside a listener is not fed back to the listeners: a throwing or
+    // logging listener would otherwise recurse without end.
+    thread_local bool inListeners = false;
+    if (inListeners) return;
     std::lock_guard listenerLock(s.listenerMutex);
+    inListeners = true;
     s.listeners.Invoke(msg, trace, type);
+    inListeners = false;
 }
 
 Connection Log::AddListener(std::function<Listener> listener) {
