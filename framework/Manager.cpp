@@ -1,0 +1,345 @@
+#include "framework/Manager.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/Templates.h"
+#include "framework/CameraDestroyer.h"
+#include "framework/Controller.h"
+#include "framework/FrameworkTemplates.h"
+#include "framework/ManagerObject.h"
+#include "framework/SceneAnimation.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kLoadingSortingOrder = 98;
+constexpr const char* kManagerObjectTemplate = "ManagerObject";
+
+// A stack entry; the controller is null for a scene that came without one. The scene handle
+// is kept here too so that such a scene can still be unloaded.
+struct StackEntry {
+    engine::Ref<Controller> controller;
+    engine::SceneHandle scene = 0;
+};
+
+struct ManagerState {
+    engine::Engine* engine = nullptr;
+    std::vector<StackEntry> m_ControllerStack;  // back = front-most screen
+    std::deque<Manager::Data> m_DataQueue;
+    bool m_LoadingActive = false;
+    std::string m_MainSceneName;
+    engine::Ref<Controller> m_MainController;
+    std::string m_LoadingSceneName;
+    engine::Ref<Controller> m_LoadingController;
+    engine::Color shieldColor{0, 0, 0, 0.45f};
+    float sceneFadeDuration = 0.15f;
+    float sceneAnimationDuration = 0.283f;
+    engine::Ref<ManagerObject> object;
+    engine::ScopedConnection sceneLoaded;
+};
+
+std::unique_ptr<ManagerState>& Slot() {
+    static std::unique_ptr<ManagerState> state;
+    return state;
+}
+
+void CreateManagerObject(ManagerState& state) {
+    engine::Engine& engine = *state.engine;
+    engine::GameObject* made = engine.templates().Instantiate(kManagerObjectTemplate);
+    if (!made) {
+        engine::Log::Error("Template \"{}\" is not registered; building the default manager object",
+                           kManagerObjectTemplate);
+        RegisterFrameworkTemplates(engine);
+        made = engine.templates().Instantiate(kManagerObjectTemplate);
+    }
+    if (!made) return;
+    made->SetName("ManagerObject");
+    state.object = made->GetComponent<ManagerObject>();
+    if (!state.object)
+        engine::Log::Error("Template \"{}\" carries no ManagerObject", kManagerObjectTemplate);
+}
+
+ManagerState& Instance() {
+    auto& slot = Slot();
+    engine::Engine& engine = engine::Engine::Current();
+    if (slot && slot->engine == &engine) return *slot;
+    slot = std::make_unique<ManagerState>();
+    slot->engine = &engine;
+    engine.time().SetTargetFrameRate(60);
+    slot->sceneLoaded =
+        engine.scenes().sceneLoaded.Connect([](engine::Scene& scene, engine::LoadSceneMode mode) {
+            Manager::OnSceneLoaded(scene, mode);
+        });
+    CreateManagerObject(*slot);
+    return *slot;
+}
+
+// A request for a scene nobody can build would leave its data queued for the next screen.
+bool CanLoad(const std::string& sceneName) {
+    if (Instance().engine->scenes().HasBuilder(sceneName)) return true;
+    engine::Log::Error("Scene \"{}\" is not registered; nothing is loaded", sceneName);
+    return false;
+}
+
+void CallGuarded(const char* where, const Manager::Callback& callback) {
+    if (callback) engine::Guarded(where, callback);
+}
+
+}  // namespace
+
+Manager::Data::Data(std::any data_, Callback onShown_, Callback onHidden_)
+    : data(std::move(data_)), onShown(std::move(onShown_)), onHidden(std::move(onHidden_)) {}
+
+void Manager::Load(const std::string& sceneName, std::any data) {
+    ManagerState& state = Instance();
+    ManagerObject* object = state.object.get();
+    if (object && (object->GetState() == ManagerObject::State::SHIELD_FADE_IN ||
+                   object->GetState() == ManagerObject::State::SHIELD_FADE_OUT)) {
+        engine::Log::Warning("Scene is fading in/out, this load will be ignored");
+        return;
+    }
+    if (!CanLoad(sceneName)) return;
+    state.m_DataQueue.emplace_back(std::move(data), nullptr, nullptr);
+    state.m_MainSceneName = sceneName;
+    if (object) {
+        object->FadeOutScene();
+    } else {
+        engine::Log::Error("The manager object is gone; loading \"{}\" without a fade", sceneName);
+        OnFadedOut();
+    }
+}
+
+void Manager::Add(const std::string& sceneName, std::any data, Callback onShown,
+                  Callback onHidden) {
+    ManagerState& state = Instance();
+    if (!CanLoad(sceneName)) return;
+    state.m_DataQueue.emplace_back(std::move(data), std::move(onShown), std::move(onHidden));
+    if (ManagerObject* object = state.object.get()) object->ShieldOn();
+    state.engine->scenes().LoadScene(sceneName, engine::LoadSceneMode::Additive);
+}
+
+void Manager::Close() {
+    ManagerState& state = Instance();
+    if (state.m_ControllerStack.size() > 1) ActivatePreviousController(true);
+    if (state.m_ControllerStack.empty()) return;
+    if (ManagerObject* object = state.object.get()) object->ShieldOn();
+    Controller* top = state.m_ControllerStack.back().controller.get();
+    if (!top) {
+        // A scene without a controller has nothing to animate: it simply goes.
+        OnHidden(nullptr);
+        return;
+    }
+    if (!top->Animation) {
+        engine::Log::Error("{} has no scene animation; it is closed without one", top->SceneName());
+        OnHidden(top);
+        return;
+    }
+    top->Hide();
+}
+
+Controller* Manager::TopController() {
+    ManagerState& state = Instance();
+    return state.m_ControllerStack.empty() ? nullptr
+                                           : state.m_ControllerStack.back().controller.get();
+}
+
+int Manager::stackCount() {
+    return static_cast<int>(Instance().m_ControllerStack.size());
+}
+
+Controller* Manager::MainController() {
+    return Instance().m_MainController.get();
+}
+
+const std::string& Manager::LoadingSceneName() {
+    return Instance().m_LoadingSceneName;
+}
+
+void Manager::SetLoadingSceneName(const std::string& sceneName) {
+    ManagerState& state = Instance();
+    state.m_LoadingSceneName = sceneName;
+    state.engine->scenes().LoadScene(sceneName, engine::LoadSceneMode::Additive);
+}
+
+void Manager::LoadingAnimation(bool active) {
+    ManagerState& state = Instance();
+    Controller* overlay = state.m_LoadingController.get();
+    if (!overlay) return;
+    state.m_LoadingActive = active;
+    overlay->gameObject().SetActive(active);
+}
+
+bool Manager::loadingActive() {
+    return Instance().m_LoadingActive;
+}
+
+bool Manager::IsActiveShield() {
+    ManagerState& state = Instance();
+    ManagerObject* object = state.object.get();
+    return (object && object->Active()) || state.m_LoadingActive;
+}
+
+engine::Color Manager::ShieldColor() {
+    return Instance().shieldColor;
+}
+void Manager::SetShieldColor(engine::Color color) {
+    Instance().shieldColor = color;
+}
+float Manager::SceneFadeDuration() {
+    return Instance().sceneFadeDuration;
+}
+void Manager::SetSceneFadeDuration(float seconds) {
+    Instance().sceneFadeDuration = seconds;
+}
+float Manager::SceneAnimationDuration() {
+    return Instance().sceneAnimationDuration;
+}
+void Manager::SetSceneAnimationDuration(float seconds) {
+    Instance().sceneAnimationDuration = seconds;
+}
+
+ManagerObject* Manager::Object() {
+    auto& slot = Slot();
+    return slot && slot->engine == engine::Engine::CurrentOrNull() ? slot->object.get() : nullptr;
+}
+
+void Manager::SetObject(ManagerObject* object) {
+    Instance().object = object;
+}
+
+void Manager::OnShown(Controller* controller) {
+    ManagerState& state = Instance();
+    if (!controller) return;
+    // A screen that covers everything lets the one below stop drawing and updating.
+    if (controller->FullScreen && state.m_ControllerStack.size() > 1)
+        ActivatePreviousController(controller, false);
+    engine::Guarded("OnShown", [controller] { controller->OnShown(); });
+    CallGuarded("onShown", controller->Data().onShown);
+    if (ManagerObject* object = state.object.get()) object->ShieldOff();
+}
+
+void Manager::OnHidden(Controller* controller) {
+    ManagerState& state = Instance();
+    if (controller) {
+        engine::Guarded("OnHidden", [controller] { controller->OnHidden(); });
+        // Copied: the callback may open or close screens and so change the record.
+        Callback onHidden = controller->Data().onHidden;
+        CallGuarded("onHidden", onHidden);
+    }
+    Unload();
+    if (!state.m_ControllerStack.empty())
+        if (Controller* top = state.m_ControllerStack.back().controller.get())
+            engine::Guarded("OnReFocus", [top] { top->OnReFocus(); });
+    if (ManagerObject* object = state.object.get()) object->ShieldOff();
+}
+
+void Manager::OnFadedIn() {
+    if (Controller* main = Instance().m_MainController.get())
+        engine::Guarded("OnShown", [main] { main->OnShown(); });
+}
+
+void Manager::OnFadedOut() {
+    ManagerState& state = Instance();
+    if (Controller* main = state.m_MainController.get())
+        engine::Guarded("OnHidden", [main] { main->OnHidden(); });
+    if (!state.engine->scenes().LoadScene(state.m_MainSceneName, engine::LoadSceneMode::Single)) {
+        // Nothing will arrive: take the record back and uncover the screen we still have.
+        if (!state.m_DataQueue.empty()) state.m_DataQueue.pop_back();
+        if (ManagerObject* object = state.object.get()) object->FadeInScene();
+    }
+}
+
+void Manager::ActivatePreviousController(bool active) {
+    ManagerState& state = Instance();
+    if (state.m_ControllerStack.empty()) return;
+    ActivatePreviousController(state.m_ControllerStack.back().controller.get(), active);
+}
+
+void Manager::ActivatePreviousController(Controller* controller, bool active) {
+    ManagerState& state = Instance();
+    // The topmost entry holding the controller; the one directly below it is switched.
+    for (size_t i = state.m_ControllerStack.size(); i-- > 0;) {
+        if (state.m_ControllerStack[i].controller.get() != controller) continue;
+        if (i == 0) return;
+        if (Controller* below = state.m_ControllerStack[i - 1].controller.get())
+            below->gameObject().SetActive(active);
+        return;
+    }
+}
+
+void Manager::Unload() {
+    ManagerState& state = Instance();
+    if (state.m_ControllerStack.empty()) return;
+    const engine::SceneHandle scene = state.m_ControllerStack.back().scene;
+    state.m_ControllerStack.pop_back();
+    if (state.engine->scenes().Find(scene)) state.engine->scenes().UnloadSceneAsync(scene);
+}
+
+void Manager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode) {
+    ManagerState& state = Instance();
+    Controller* controller = GetController(scene);
+    if (!controller) {
+        state.m_ControllerStack.push_back({nullptr, scene.handle()});
+        return;
+    }
+    if (!state.m_LoadingSceneName.empty() && controller->SceneName() == state.m_LoadingSceneName) {
+        controller->SetupCanvas(kLoadingSortingOrder);
+        state.m_LoadingController = controller;
+        controller->gameObject().MarkPersistent();
+        LoadingAnimation(false);
+        return;
+    }
+    if (mode == engine::LoadSceneMode::Single) state.m_ControllerStack.clear();
+    if (state.m_DataQueue.empty()) state.m_DataQueue.emplace_back();
+    Data record = std::move(state.m_DataQueue.front());
+    state.m_DataQueue.pop_front();
+    record.scene = scene.handle();
+    state.m_ControllerStack.push_back({controller, scene.handle()});
+    controller->SetData(std::move(record));
+
+    controller->SetupCanvas(stackCount() - 1);
+    controller->CreateShield();
+    engine::Guarded("OnActive", [controller] { controller->OnActive(controller->Data().data); });
+
+    ManagerObject* object = state.object.get();
+    if (stackCount() != 1) {
+        if (controller->Animation) {
+            controller->Show();
+        } else {
+            engine::Log::Error("{} has no scene animation; it is shown without one",
+                               controller->SceneName());
+            OnShown(controller);
+        }
+        return;
+    }
+    if (engine::Camera* camera = controller->Camera()) {
+        if (object) object->ActivateBackgroundCamera(false);
+        if (!camera->GetComponent<CameraDestroyer>())
+            camera->gameObject().AddComponent<CameraDestroyer>();
+    }
+    state.m_MainController = controller;
+    if (object)
+        object->FadeInScene();
+    else
+        OnFadedIn();
+}
+
+Controller* Manager::GetController(const engine::Scene& scene) {
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        if (auto* controller = root->GetComponent<Controller>()) return controller;
+    return nullptr;
+}
+
+void Manager::ResetForTests() {
+    Slot().reset();
+}
+
+}  // namespace qm

@@ -1,0 +1,11 @@
+#include "framework/samples/DSelectController.h"
+
+#include "framework/Manager.h"
+
+namespace qm::samples {
+
+void DSelectController::OnGameClick() {
+    Manager::Load("DGame");
+}
+
+}  // namespace qm::samples
