@@ -1,11 +1,124 @@
 #include "app/GameApp.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameLoop.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+#include "framework/SceneTable.h"
 
 namespace qm::app {
-int RunGame(int, char**) {
-    engine::Engine eng;
-    for (int i = 0; i < 10; ++i) eng.Step();
-    return 0;
+
+namespace {
+
+engine::EngineConfig MakeConfig(const Options& o) {
+    engine::EngineConfig config;
+    config.headless = o.headless;
+    config.render = true;
+    config.fixedStep = o.headless ? 1.0 / 60.0 : 0.0;
+    config.screenWidth = o.deviceWidth;
+    config.screenHeight = o.deviceHeight;
+    if (o.dpi) config.dpi = *o.dpi;
+    if (o.safeArea) config.safeArea = *o.safeArea;
+    config.dataDir = o.dataDir;
+    config.assetsDir = o.assetsDir;
+    config.language = o.language;
+    if (o.seed) config.seed = *o.seed;
+    return config;
 }
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+bool SaveExitScreenshot(engine::Engine& engine, const std::string& path) {
+    std::error_code ec;
+    auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    return engine.renderer().SaveScreenshot(path);
+}
+
+int RunGameUnguarded(const std::vector<std::string>& args) {
+    auto parsed = CommandLine::Parse(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "quillmoor: %s (see --help)\n", parsed.error.c_str());
+        return kExitBadArguments;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return GameLoop::kExitOk;
+    }
+    if (o.version) {
+        std::printf("Quillmoor %s (%d)\n", QM_VERSION_NAME, QM_VERSION_CODE);
+        return GameLoop::kExitOk;
+    }
+
+    // The script is checked whole before anything starts, so a typo costs no run.
+    std::vector<ScriptCommand> commands;
+    if (!o.script.empty()) {
+        std::string text;
+        if (!ReadFile(o.script, text)) {
+            std::fprintf(stderr, "quillmoor: cannot read script %s\n", o.script.c_str());
+            return kExitBadArguments;
+        }
+        auto script = ScriptParser::Parse(text);
+        if (!script.ok()) {
+            engine::Log::Error(script.error);
+            return GameLoop::kExitScriptFailed;
+        }
+        commands = std::move(script.commands);
+    }
+
+    auto game = std::make_unique<engine::Engine>(MakeConfig(o));
+    qm::RegisterScenes(*game);  // the game's scene builders and templates
+    if (!game->scenes().HasBuilder(o.scene)) {
+        engine::Log::Error("unknown scene \"{}\"", o.scene);
+        return kExitBadArguments;
+    }
+    game->scenes().LoadScene(o.scene);
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (!o.script.empty())
+        runner = std::make_unique<ScriptRunner>(*game, std::move(commands), game->config().fixedStep);
+    GameLoop loop(*game, !o.headless, o.frames);
+    int code = loop.Run(runner.get());
+
+    if (!o.screenshot.empty() && !SaveExitScreenshot(*game, o.screenshot)) {
+        engine::Log::Error("could not write the screenshot {}", o.screenshot);
+        if (code == GameLoop::kExitOk) code = kExitFailure;
+    }
+    engine::Log::Info("exit {} after {} frames", code, loop.framesRun());
+    return code;
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return RunGame(args);
+}
+
+int RunGame(const std::vector<std::string>& args) {
+    int code = kExitFailure;
+    // Whatever escapes the engine's own guards ends the run with a logged error, not a crash.
+    engine::Guarded("game", [&] { code = RunGameUnguarded(args); });
+    return code;
+}
+
 }  // namespace qm::app

@@ -35,10 +35,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_cu
     device_ = std::make_unique<Device>(config_);
     application_ = std::make_unique<Application>(world_);
     paths_ = std::make_unique<Paths>(config_);
+    device_->SetDataFolder(paths_->PersistentData());
     prefs_ = std::make_unique<Prefs>(paths_->PersistentData() + "/prefs.json");
     resources_ = std::make_unique<Resources>(*paths_);
     templates_ = std::make_unique<Templates>();
-    input_ = std::make_unique<Input>();
+    input_ = std::make_unique<Input>(*device_);
     gestures_ = std::make_unique<Gestures>(*input_, world_);
     physics_ = std::make_unique<Physics2D>();
     tweens_ = std::make_unique<TweenRunner>(world_.time());

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 // How the engine is started: screen, rendering, audio, folders and the clock.
@@ -16,6 +18,7 @@ struct EngineConfig {
     std::string dataDir;       // persistent data folder ("" = XDG default)
     std::string assetsDir;     // packed assets folder ("" = next to the executable)
     std::string language;      // system language override ("" = from the environment)
+    Rect safeArea;             // pixels, origin bottom-left (empty = the whole screen)
     std::string windowTitle = "Quillmoor";
     uint64_t seed = 0;
 };

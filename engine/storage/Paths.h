@@ -3,12 +3,21 @@
 
 namespace engine {
 struct EngineConfig;
-// Where the persistent data folder and the packed assets are.
+
+// Where the persistent data folder and the packed assets are. The data folder is the
+// configured one, else $XDG_DATA_HOME/quillmoor, else ~/.local/share/quillmoor, and is made
+// when missing; the package is the configured assets folder, else "assets" next to the
+// executable.
 class Paths {
 public:
     explicit Paths(const EngineConfig& config);
     const std::string& PersistentData() const { return data_; }
     const std::string& Package() const { return package_; }
+
+    // The rules above as pure functions of their inputs (null env values mean unset).
+    static std::string ResolveDataFolder(const std::string& configured, const char* xdgDataHome, const char* home);
+    static std::string ResolvePackageFolder(const std::string& configured, const std::string& executablePath);
+    static std::string ExecutablePath();
 
 private:
     std::string data_;

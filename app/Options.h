@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace qm::app {
+
+// What the command line asked for, validated.
+struct Options {
+    bool headless = false;
+    std::string scene = "Main";
+    std::string script;
+    std::optional<int64_t> frames;  // cap on the frames run
+    std::string screenshot;         // written from the last frame at exit
+    std::string dataDir;
+    std::string assetsDir;
+    int deviceWidth = 1080;
+    int deviceHeight = 1920;
+    std::optional<float> dpi;
+    std::optional<engine::Rect> safeArea;  // pixels, origin bottom-left
+    std::string language;
+    std::optional<uint64_t> seed;
+    bool help = false;
+    bool version = false;
+    std::vector<std::pair<std::string, std::string>> push;  // --push key=value, in order
+};
+
+}  // namespace qm::app

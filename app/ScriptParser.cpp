@@ -1,0 +1,155 @@
+#include "app/ScriptParser.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace qm::app {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// What each command takes: a number of numeric arguments, or the rest of the line as text.
+struct Grammar {
+    Kind kind;
+    int numbers;
+    bool restOfLine;
+    const char* usage;
+};
+
+const std::map<std::string, Grammar>& Commands() {
+    static const std::map<std::string, Grammar> table = {
+        {"wait", {Kind::Wait, 1, false, "wait SECONDS"}},
+        {"frames", {Kind::Frames, 1, false, "frames N"}},
+        {"tap", {Kind::Tap, 2, false, "tap X Y"}},
+        {"down", {Kind::Down, 2, false, "down X Y"}},
+        {"move", {Kind::Move, 2, false, "move X Y"}},
+        {"up", {Kind::Up, 0, false, "up"}},
+        {"drag", {Kind::Drag, 5, false, "drag X1 Y1 X2 Y2 SECONDS"}},
+        {"pinch", {Kind::Pinch, 4, false, "pinch X Y FACTOR SECONDS"}},
+        {"wheel", {Kind::Wheel, 3, false, "wheel X Y STEPS"}},
+        {"key", {Kind::Key, 0, true, "key NAME"}},
+        {"text", {Kind::Text, 0, true, "text STRING"}},
+        {"click", {Kind::Click, 0, true, "click LABEL"}},
+        {"screenshot", {Kind::Screenshot, 0, true, "screenshot PATH"}},
+        {"pause", {Kind::Pause, 0, false, "pause"}},
+        {"resume", {Kind::Resume, 0, false, "resume"}},
+        {"quit", {Kind::Quit, 0, false, "quit"}},
+    };
+    return table;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// "#" starts a comment unless it is inside double quotes (text and labels may hold one).
+std::string StripComment(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) return line.substr(0, i);
+    }
+    return line;
+}
+
+std::string Unquote(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// Returns "" or what is wrong with the numbers of a command.
+std::string CheckRanges(Kind kind, const std::vector<double>& n) {
+    switch (kind) {
+        case Kind::Wait:
+            if (n[0] < 0) return "SECONDS must not be negative";
+            break;
+        case Kind::Frames:
+            if (n[0] < 0 || n[0] != std::floor(n[0])) return "N must be a whole number of frames";
+            break;
+        case Kind::Drag:
+            if (n[4] < 0) return "SECONDS must not be negative";
+            break;
+        case Kind::Pinch:
+            if (n[2] <= 0) return "FACTOR must be positive";
+            if (n[3] < 0) return "SECONDS must not be negative";
+            break;
+        case Kind::Wheel:
+            if (n[2] == 0) return "STEPS must not be zero";
+            break;
+        default:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+bool ScriptParser::IsKeyName(const std::string& name) {
+    static const char* const named[] = {"escape", "tab", "space", "return", "backspace", "left", "right", "up", "down"};
+    for (auto* n : named)
+        if (name == n) return true;
+    return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
+}
+
+ScriptParser::Result ScriptParser::Parse(const std::string& text) {
+    Result r;
+    std::istringstream in(text);
+    std::string raw;
+    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+        auto fail = [&](const std::string& what) {
+            r.error = fmt::format("script line {}: {}", lineNo, what);
+            r.commands.clear();
+            return r;
+        };
+        std::string line = Trim(StripComment(raw));
+        if (line.empty()) continue;
+        size_t space = line.find_first_of(" \t");
+        std::string word = line.substr(0, space);
+        std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
+        auto it = Commands().find(word);
+        if (it == Commands().end()) return fail(fmt::format("unknown command \"{}\"", word));
+        const Grammar& g = it->second;
+
+        ScriptCommand cmd;
+        cmd.kind = g.kind;
+        cmd.line = lineNo;
+        if (g.restOfLine) {
+            cmd.argument = Unquote(rest);
+            if (cmd.argument.empty()) return fail(fmt::format("missing argument, expected \"{}\"", g.usage));
+            if (g.kind == Kind::Key) {
+                if (!IsKeyName(cmd.argument)) return fail(fmt::format("unknown key \"{}\"", cmd.argument));
+            }
+        } else {
+            std::istringstream in(rest);
+            std::vector<std::string> words;
+            for (std::string w; in >> w;) words.push_back(w);
+            if (static_cast<int>(words.size()) != g.numbers)
+                return fail(fmt::format("{} takes {} number(s), got {}: expected \"{}\"", word, g.numbers,
+                                        words.size(), g.usage));
+            for (auto& w : words) {
+                double v = 0;
+                if (!ParseDouble(w, v)) return fail(fmt::format("\"{}\" is not a number, expected \"{}\"", w, g.usage));
+                cmd.numbers.push_back(v);
+            }
+            if (auto err = CheckRanges(g.kind, cmd.numbers); !err.empty()) return fail(err);
+        }
+        r.commands.push_back(std::move(cmd));
+    }
+    return r;
+}
+
+}  // namespace qm::app

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/CommandLine.h"
+
+namespace qm::app {
+namespace {
+
+TEST(CommandLineTest, DefaultsWithoutArguments) {
+    auto r = CommandLine::Parse({});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.scene, "Main");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.deviceWidth, 1080);
+    EXPECT_EQ(r.options.deviceHeight, 1920);
+    EXPECT_FALSE(r.options.frames);
+    EXPECT_FALSE(r.options.safeArea);
+}
+
+TEST(CommandLineTest, GoodCommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void(const Options&)> check;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", "DTop", "--frames", "30"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.headless);
+             EXPECT_EQ(o.scene, "DTop");
+             EXPECT_EQ(o.frames, 30);
+         }},
+        {{"--frames=5", "--scene=Main"}, [](const Options& o) { EXPECT_EQ(o.frames, 5); }},
+        {{"--device", "720x1280", "--safe-area", "0,40,720,1200", "--dpi", "320.5"},
+         [](const Options& o) {
+             EXPECT_EQ(o.deviceWidth, 720);
+             EXPECT_EQ(o.deviceHeight, 1280);
+             ASSERT_TRUE(o.safeArea);
+             EXPECT_EQ(o.safeArea->y, 40);
+             EXPECT_EQ(o.safeArea->height, 1200);
+             EXPECT_FLOAT_EQ(*o.dpi, 320.5f);
+         }},
+        {{"--script", "s.txt", "--screenshot", "out/a.png", "--data-dir", "/d", "--assets-dir", "/a"},
+         [](const Options& o) {
+             EXPECT_EQ(o.script, "s.txt");
+             EXPECT_EQ(o.screenshot, "out/a.png");
+             EXPECT_EQ(o.dataDir, "/d");
+             EXPECT_EQ(o.assetsDir, "/a");
+         }},
+        {{"--language", "French", "--seed", "18446744073709551615"},
+         [](const Options& o) {
+             EXPECT_EQ(o.language, "French");
+             EXPECT_EQ(o.seed, 18446744073709551615ull);
+         }},
+        {{"--push", "type=daily", "--push", "url=a=b", "--push", "empty="},
+         [](const Options& o) {
+             using P = std::pair<std::string, std::string>;
+             EXPECT_EQ(o.push, (std::vector<P>{{"type", "daily"}, {"url", "a=b"}, {"empty", ""}}));
+         }},
+        {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
+        // The last of a repeated option wins.
+        {{"--scene", "A", "--scene", "B"}, [](const Options& o) { EXPECT_EQ(o.scene, "B"); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        auto r = CommandLine::Parse(c.args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        c.check(r.options);
+    }
+}
+
+TEST(CommandLineTest, BadCommandLinesGiveOneLineErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"stray"}, "unexpected argument"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "10x"}, "--frames"},
+        {{"--device", "1080"}, "--device"},
+        {{"--device", "0x1920"}, "--device"},
+        {{"--device", "1080x1920x3"}, "--device"},
+        {{"--device", "99999x10"}, "--device"},
+        {{"--dpi", "-1"}, "--dpi"},
+        {{"--dpi", "nan"}, "--dpi"},
+        {{"--safe-area", "0,0,100"}, "--safe-area"},
+        {{"--safe-area", "0,0,0,100"}, "--safe-area"},
+        {{"--safe-area", "-1,0,10,10"}, "--safe-area"},
+        {{"--safe-area", "0,0,1081,1920"}, "inside the 1080x1920 screen"},
+        {{"--device", "720x1280", "--safe-area", "0,0,1080,1920"}, "inside the 720x1280 screen"},
+        {{"--seed", "-5"}, "--seed"},
+        {{"--push", "novalue"}, "--push"},
+        {{"--push", "=v"}, "--push"},
+        {{"--scene", ""}, "--scene"},
+        {{"--headless=yes"}, "takes no value"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        auto r = CommandLine::Parse(c.args);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace qm::app

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "app/ScriptParser.h"
+
+namespace qm::app {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParserTest, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
+    const std::string script =
+        "# a comment\n"
+        "\n"
+        "wait 0.5\n"
+        "frames 3   # trailing comment\n"
+        "tap 10 20\n"
+        "down 1.5 2\n"
+        "move 3 4\n"
+        "up\n"
+        "drag 0 0 100 200 0.25\n"
+        "pinch 540 960 2 0.5\n"
+        "wheel 5 6 -2\n"
+        "key escape\n"
+        "text \"hello # not a comment\"\n"
+        "click Play Again\n"
+        "screenshot out/shot one.png\r\n"
+        "  pause\n"
+        "resume\n"
+        "quit\n";
+    auto r = ScriptParser::Parse(script);
+    ASSERT_TRUE(r.ok()) << r.error;
+    std::vector<Kind> kinds;
+    for (auto& c : r.commands) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Wait, Kind::Frames, Kind::Tap, Kind::Down, Kind::Move, Kind::Up,
+                                        Kind::Drag, Kind::Pinch, Kind::Wheel, Kind::Key, Kind::Text, Kind::Click,
+                                        Kind::Screenshot, Kind::Pause, Kind::Resume, Kind::Quit}));
+    EXPECT_EQ(r.commands[0].line, 3);
+    EXPECT_EQ(r.commands[0].numbers, std::vector<double>{0.5});
+    EXPECT_EQ(r.commands[6].numbers, (std::vector<double>{0, 0, 100, 200, 0.25}));
+    EXPECT_EQ(r.commands[8].numbers, (std::vector<double>{5, 6, -2}));
+    EXPECT_EQ(r.commands[9].argument, "escape");
+    EXPECT_EQ(r.commands[10].argument, "hello # not a comment");
+    EXPECT_EQ(r.commands[11].argument, "Play Again");
+    EXPECT_EQ(r.commands[12].argument, "out/shot one.png");
+    EXPECT_EQ(r.commands.back().line, 18);
+}
+
+TEST(ScriptParserTest, BadLinesNameTheirLine) {
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "script line 1: unknown command \"jump\""},
+        {"wait\n", "script line 1: wait takes 1 number"},
+        {"\n# c\ntap 1", "script line 3: tap takes 2 number"},
+        {"tap 1 2 3", "script line 1: tap takes 2 number"},
+        {"tap 1 y", "script line 1: \"y\" is not a number"},
+        {"wait -1", "script line 1: SECONDS must not be negative"},
+        {"wait inf", "is not a number"},
+        {"frames 2.5", "whole number"},
+        {"pinch 1 2 0 1", "FACTOR must be positive"},
+        {"drag 0 0 1 1 -1", "SECONDS must not be negative"},
+        {"wheel 1 1 0", "STEPS must not be zero"},
+        {"key", "script line 1: missing argument"},
+        {"key f13", "unknown key \"f13\""},
+        {"key Escape", "unknown key"},
+        {"click", "missing argument"},
+        {"click \"\"", "missing argument"},
+        {"screenshot", "missing argument"},
+        {"up now", "up takes 0 number"},
+        {"quit 1", "quit takes 0 number"},
+        {"wait 1\nwait 2\nbad", "script line 3:"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto r = ScriptParser::Parse(c.script);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+TEST(ScriptParserTest, KeyNames) {
+    for (auto* k : {"escape", "tab", "space", "return", "backspace", "a", "z", "0", "9", "left", "down"})
+        EXPECT_TRUE(ScriptParser::IsKeyName(k)) << k;
+    for (auto* k : {"", "A", "esc", "ab", "-", "F1"}) EXPECT_FALSE(ScriptParser::IsKeyName(k)) << k;
+}
+
+}  // namespace
+}  // namespace qm::app

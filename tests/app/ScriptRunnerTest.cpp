@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "engine/ui/Text.h"
+#include "tests/support/HeadlessTest.h"
+
+namespace qm::app {
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::Vec2;
+using Status = ScriptRunner::Status;
+
+// What the game saw of the input in one frame.
+struct Seen {
+    bool down = false, up = false, escape = false;
+    Vec2 mouse;
+    std::vector<Vec2> pointers;
+    std::string typed;
+};
+
+struct InputRecorder : engine::Component {
+    explicit InputRecorder(std::vector<Seen>& out) : out_(out) {}
+    void Update() override {
+        auto& in = engine::Engine::Current().input();
+        Seen s{in.GetMouseButtonDown(0), in.GetMouseButtonUp(0), in.GetKeyDown("escape"), in.mousePosition(), {},
+               in.inputString()};
+        for (auto& p : in.pointers()) s.pointers.push_back(p.position);
+        out_.push_back(s);
+    }
+    std::vector<Seen>& out_;
+};
+
+// A 1080 x 1920 screen with an event system, in which scripts drive buttons on canvases.
+struct ScriptRunnerTest : engine::testing::HeadlessTest {
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        auto* es = GameObject::Create("EventSystem");
+        es->AddComponent<engine::StandaloneInputModule>();
+        es->AddComponent<engine::EventSystem>();
+    }
+
+    engine::Canvas* MakeCanvas(int sortingOrder) {
+        auto* go = GameObject::Create("Canvas" + std::to_string(sortingOrder));
+        go->AddComponent<engine::RectTransform>()->Stretch();
+        auto* c = go->AddComponent<engine::Canvas>();
+        c->SetSortingOrder(sortingOrder);
+        return c;
+    }
+
+    // A button whose lower-left corner and size are r (canvas units = pixels, y up), counting clicks.
+    engine::Button* MakeButton(engine::Canvas* canvas, const std::string& name, const std::string& label, Rect r,
+                               int& clicks) {
+        auto* go = GameObject::Create(name, &canvas->gameObject());
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->SetAnchorMin({0, 0});
+        rt->SetAnchorMax({0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition({r.x, r.y});
+        rt->SetSizeDelta({r.width, r.height});
+        go->AddComponent<engine::Image>();
+        auto* b = go->AddComponent<engine::Button>();
+        b->onClick.Connect([&clicks] { ++clicks; });
+        if (!label.empty()) {
+            auto* text = GameObject::Create("Label", go);
+            text->AddComponent<engine::RectTransform>()->Stretch();
+            text->AddComponent<engine::Text>()->SetText(label);
+        }
+        return b;
+    }
+
+    Status Run(const std::string& script, int maxFrames = 1000) {
+        auto parsed = ScriptParser::Parse(script);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        runner = std::make_unique<ScriptRunner>(engine(), parsed.commands);
+        for (int i = 0; i < maxFrames; ++i) {
+            auto s = runner->BeforeFrame();
+            if (s != Status::Running) return s;
+            RunFrames(1);
+            ++framesRun;
+        }
+        return Status::Running;
+    }
+
+    std::unique_ptr<ScriptRunner> runner;
+    int framesRun = 0;
+    std::vector<Seen> seen;
+};
+
+TEST_F(ScriptRunnerTest, ClickPressesTheTopMostMatchingButton) {
+    int low = 0, high = 0, locked = 0, hidden = 0, byName = 0;
+    // The front canvas is made first so that only its sorting order puts it on top.
+    auto* front = MakeCanvas(5);
+    auto* back = MakeCanvas(0);
+    MakeButton(back, "PlayLow", "Play", {100, 100, 200, 100}, low);
+    MakeButton(front, "PlayHigh", "<b>Play</b>", {500, 500, 200, 100}, high);
+    MakeButton(front, "Locked", "Play", {100, 1500, 200, 100}, locked)->SetInteractable(false);
+    MakeButton(front, "Hidden", "Play", {600, 1500, 200, 100}, hidden)->gameObject().SetActive(false);
+    MakeButton(back, "Settings", "", {100, 800, 200, 100}, byName);
+    RunFrames(1);
+
+    EXPECT_EQ(Run("click Play\nclick Settings\n"), Status::Finished);
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(low + locked + hidden, 0);
+    EXPECT_EQ(byName, 1);
+    EXPECT_TRUE(log_.Contains("click \"Play\" at 600,1370"));
+
+    // Once the front button goes, the one behind is the top-most.
+    front->gameObject().SetActive(false);
+    EXPECT_EQ(Run("click Play"), Status::Finished);
+    EXPECT_EQ(low, 1);
+}
+
+TEST_F(ScriptRunnerTest, CommandsThatCannotBeCarriedOutFailWithTheirLine) {
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"wait 0.1\nclick Nowhere\ntap 1 1", "script line 2: no active, interactable button \"Nowhere\""},
+        {"up", "script line 1: up without a pointer down"},
+        {"down 1 1\ndown 2 2", "script line 2: down while the pointer is already down"},
+        {"down 1 1\nclick X", "script line 2: click while the pointer is down"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        log_.Clear();
+        EXPECT_EQ(Run(c.script), Status::Failed);
+        EXPECT_NE(runner->error().find(c.error), std::string::npos) << runner->error();
+        EXPECT_TRUE(log_.Contains(c.error, engine::LogType::Error));
+        EXPECT_EQ(runner->BeforeFrame(), Status::Failed);  // stays failed
+    }
+}
+
+TEST_F(ScriptRunnerTest, DragMovesEvenlyOverItsFrames) {
+    GameObject::Create("rec")->AddComponent<InputRecorder>(seen);
+    EXPECT_EQ(Run("drag 100 100 200 400 0.1"), Status::Finished);
+    // down, six moves (0.1 s at 60 fps), up
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_TRUE(seen.front().down);
+    EXPECT_EQ(seen.front().mouse, (Vec2{100, 1820}));  // bottom-left origin inside the game
+    EXPECT_TRUE(seen.back().up);
+    EXPECT_EQ(seen.back().mouse, (Vec2{200, 1520}));
+    for (size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_FALSE(seen[i].down || seen[i].up) << i;
+        EXPECT_NEAR(seen[i].mouse.x, 100 + 100 * float(i) / 6, 0.01) << i;
+    }
+}
+
+TEST_F(ScriptRunnerTest, PinchSpreadsTwoFingersAboutTheCentre) {
+    GameObject::Create("rec")->AddComponent<InputRecorder>(seen);
+    EXPECT_EQ(Run("pinch 540 960 2 0.05"), Status::Finished);
+    ASSERT_EQ(seen.size(), 5u);  // down, three moves, up
+    auto spread = [](const Seen& s) { return std::fabs(s.pointers.at(1).x - s.pointers.at(0).x); };
+    ASSERT_EQ(seen.front().pointers.size(), 2u);
+    EXPECT_FLOAT_EQ(spread(seen.front()), 2 * ScriptRunner::kPinchStartRadius);
+    EXPECT_FLOAT_EQ(spread(seen[3]), 4 * ScriptRunner::kPinchStartRadius);
+    EXPECT_FLOAT_EQ(seen[3].pointers[0].y, 960);
+}
+
+TEST_F(ScriptRunnerTest, KeysTextTimingAndApplicationState) {
+    GameObject::Create("rec")->AddComponent<InputRecorder>(seen);
+    EXPECT_EQ(Run("key escape\ntext héllo\nwait 0.5\nframes 3\n"), Status::Finished);
+    ASSERT_EQ(seen.size(), 2u + 1u + 30u + 3u);
+    EXPECT_TRUE(seen[0].escape);
+    EXPECT_FALSE(seen[1].escape);
+    EXPECT_EQ(seen[2].typed, "héllo");
+
+    EXPECT_EQ(Run("pause\nframes 1"), Status::Finished);
+    EXPECT_TRUE(engine().application().isPaused());
+    EXPECT_EQ(Run("resume\nquit\nframes 100"), Status::Quit);
+    EXPECT_FALSE(engine().application().isPaused());
+    EXPECT_EQ(framesRun, 36 + 1);
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotIsWrittenWhereTheScriptSays) {
+    auto file = dataDir_.path() / "shots" / "one.png";
+    EXPECT_EQ(Run("frames 1\nscreenshot " + file.string()), Status::Finished);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+}  // namespace
+}  // namespace qm::app

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs the game headless with a script and checks that the expected lines appear in its
+# output in the given order (each expected line is a fixed substring of one output line).
+# Usage: run_script.sh BINARY SCRIPT EXPECTED_LINES_FILE [extra game options...]
+# Blank lines and lines starting with "#" in EXPECTED_LINES_FILE are ignored.
+set -uo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 BINARY SCRIPT EXPECTED_LINES_FILE [options...]" >&2
+  exit 2
+fi
+binary=$1 script=$2 expected=$3
+shift 3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out="$work/output.txt"
+
+"$binary" --headless --data-dir "$work/data" --script "$script" "$@" >"$out" 2>&1
+code=$?
+if [ $code -ne 0 ]; then
+  echo "FAIL: $binary exited with $code; output:" >&2
+  tail -n 50 "$out" >&2
+  exit 1
+fi
+
+# Walk the output once, advancing through the expected lines as they are found.
+line_no=0
+while IFS= read -r want || [ -n "$want" ]; do
+  case "$want" in ''|'#'*) continue ;; esac
+  found=$(tail -n +"$((line_no + 1))" "$out" | grep -n -F -m1 -- "$want" | cut -d: -f1)
+  if [ -z "$found" ]; then
+    echo "FAIL: expected line not found (in order): $want" >&2
+    echo "--- output ---" >&2
+    tail -n 50 "$out" >&2
+    exit 1
+  fi
+  line_no=$((line_no + found))
+done <"$expected"
+echo "OK: all expected lines appeared in order"
