@@ -42,7 +42,12 @@ std::string SdlEventPump::KeyName(SDL_Keycode key) {
         case SDLK_RCTRL: return "ctrl";
         default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        // Built in place: "f" + to_string trips a false -Wrestrict in GCC 12 at -O3.
+        std::string name = std::to_string(key - SDLK_F1 + 1);
+        name.insert(name.begin(), 'f');
+        return name;
+    }
     return {};
 }
 

@@ -1,19 +1,79 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+#include "engine/render/DrawList.h"
 
 namespace engine {
+
 class World;
 class Renderer;
 class Device;
-// Builds the frame's draw list (cameras and their renderers, then canvases) and submits it.
+class Camera;
+class GameObject;
+class ICanvasDrawable;
+class SpriteMask;
+class WorldRenderer;
+
+// Builds the frame's draw list and submits it: cameras by depth, each with its world
+// renderers in sorting order and then the canvases that target it; overlay canvases last.
+// The newest pipeline is the current one.
 class RenderPipeline {
 public:
-    RenderPipeline(World& world, Renderer& renderer, Device& device)
-        : world_(world), renderer_(renderer), device_(device) {}
-    void Render() {}
+    RenderPipeline(World& world, Renderer& renderer, Device& device);
+    ~RenderPipeline();
+    RenderPipeline(const RenderPipeline&) = delete;
+    RenderPipeline& operator=(const RenderPipeline&) = delete;
+
+    static RenderPipeline* Current();
+
+    void Render();
+    void BuildDrawList(DrawList& list);
+
+    void AddCanvas(ICanvasDrawable* canvas);
+    void RemoveCanvas(ICanvasDrawable* canvas);
+
+    Device& device() const { return device_; }
+    Renderer& renderer() const { return renderer_; }
+    // The list drawn last frame.
+    const DrawList& lastDrawList() const { return frame_; }
 
 private:
-    [[maybe_unused]] World& world_;
-    [[maybe_unused]] Renderer& renderer_;
-    [[maybe_unused]] Device& device_;
+    void Collect(GameObject& object);
+    void DrawCamera(DrawList& list, const Camera& camera);
+    void DrawMasked(DrawList& list, const Camera& camera, const WorldRenderer& r, bool inside);
+
+    World& world_;
+    Renderer& renderer_;
+    Device& device_;
+    DrawList frame_;
+    struct Entry {
+        WorldRenderer* renderer;
+        int layer;
+        int order;
+        uint32_t sequence;  // hierarchy order
+    };
+    struct CameraEntry {
+        Camera* camera;
+        uint32_t sequence;
+    };
+    struct CanvasEntry {
+        ICanvasDrawable* canvas;
+        int order;
+        uint32_t sequence;  // registration order
+    };
+
+    std::vector<ICanvasDrawable*> canvases_;
+    // Scratch lists reused every frame.
+    std::vector<CanvasEntry> sortedCanvases_;
+    std::vector<Camera*> cameras_;
+    std::vector<CameraEntry> sortedCameras_;
+    std::vector<Entry> renderers_;
+    std::vector<SpriteMask*> masks_;
+    std::vector<Rect> region_;
+    std::vector<Rect> regionScratch_;
 };
+
 }  // namespace engine

@@ -1,12 +1,67 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
+
+#include "engine/render/Color.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/SdlVideoGuard.h"
 
 namespace engine {
+
 struct EngineConfig;
-// Draws draw lists to a window or an offscreen surface.
+class DrawList;
+struct DrawVertex;
+class Texture;
+
+// Draws draw lists to a window, or headless to an offscreen software surface that needs no
+// display. The newest renderer is the active one, which textures are made for.
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    // Headless: offscreen width x height. Windowed: a window of that size with its title.
+    Renderer(int width, int height, bool headless, const std::string& title);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* Active();
+
+    void Submit(const DrawList& list);
+    void Clear(Color color);
+    void Present();
+    // Writes what was drawn last as a PNG; false (logged) when it cannot.
+    bool SaveScreenshot(const std::string& pngPath);
+    // A copy of the current target in RGBA8888 (caller owns it); null when it fails.
+    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> ReadPixels();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool headless() const { return headless_; }
+    SDL_Renderer* sdl() const { return renderer_.get(); }
+    // Textures hold this weakly to know whether their renderer is still alive.
+    std::weak_ptr<void> life() const { return life_; }
+    // Follows a new screen size: offscreen, a new target of that size; in a window, drawing
+    // keeps screen pixels through SDL's logical size.
+    void Resize(int width, int height);
+
+private:
+    void BlitQuad(SDL_Texture* tex, const Texture* texture, const DrawVertex* quad);
+    void DrawTriangles(SDL_Texture* tex, const DrawList& list, uint32_t firstIndex, uint32_t indexCount);
+
+    std::unique_ptr<SdlVideoGuard> video_;  // windowed only: offscreen drawing needs no display
+    std::unique_ptr<SDL_Window, SdlWindowDeleter> window_;
+    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> surface_;
+    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, SdlTextureDeleter> target_;  // offscreen after a resize
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    int width_ = 0;
+    int height_ = 0;
+    int logicalWidth_ = 0;
+    int logicalHeight_ = 0;
+    bool headless_ = true;
+    bool software_ = false;  // blits plain quads instead of filling triangles
 };
+
 std::unique_ptr<Renderer> CreateRenderer(const EngineConfig& config);
+
 }  // namespace engine

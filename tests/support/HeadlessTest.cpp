@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessTest.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/input/Input.h"
 
@@ -30,7 +31,12 @@ std::vector<std::string> LogCapture::Messages(LogType type) const {
     return out;
 }
 
-HeadlessTest::HeadlessTest() { Log::SetEcho(false); }
+HeadlessTest::HeadlessTest() {
+    // No display, no sound card: tests always use SDL's dummy drivers unless told otherwise.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Log::SetEcho(false);
+}
 
 HeadlessTest::~HeadlessTest() { Log::SetEcho(true); }
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/Color.h"
+
+#include "engine/render/SdlHandles.h"
+
+namespace engine {
+
+// A GPU (or software) image owned by the active Renderer. Once that renderer is gone the
+// texture reads as empty (sdl() is null) instead of dangling.
+class Texture {
+public:
+    // Loads an image file (PNG, JPG...). Logs and returns null when it cannot.
+    static std::shared_ptr<Texture> Load(const std::string& file);
+    // Copies a surface into a texture; the surface stays the caller's.
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+    // A plain filled texture (white 1x1 pixels tint to any colour).
+    static std::shared_ptr<Texture> Solid(int width, int height, Color color);
+
+    Texture(std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture, int width, int height,
+            std::weak_ptr<void> rendererLife, std::string name);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    Texture(Texture&&) noexcept = default;
+    Texture& operator=(Texture&&) noexcept = default;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    // True when no pixel is translucent: untinted draws can skip blending.
+    bool opaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
+    // Null once the renderer that made it is destroyed.
+    SDL_Texture* sdl() const;
+
+private:
+    std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture_;
+    int width_ = 0;
+    int height_ = 0;
+    std::weak_ptr<void> rendererLife_;
+    std::string name_;
+    bool opaque_ = false;
+};
+
+}  // namespace engine

@@ -1,2 +1,0 @@
-// Keeps the module library non-empty until it has sources of its own.
-namespace engine {}
