@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/TempDir.h"
+#include "tools/bake/Baker.h"
+#include "tools/bake/Database.h"
+#include "tools/bake/FileUtil.h"
+#include "tools/bake/Verifier.h"
+
+namespace bake {
+namespace {
+namespace fs = std::filesystem;
+using engine::testing::TempDir;
+using nlohmann::json;
+
+// One small but complete bake shared by the suite; each test breaks its own copy.
+class VerifierTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        baked_ = std::make_unique<TempDir>();
+        BakeConfig config;
+        config.out = baked_->path();
+        config.scale = 0.06;
+        std::ostringstream log;
+        Baker(config, log).Run();
+    }
+    static void TearDownTestSuite() { baked_.reset(); }
+    void SetUp() override { fs::copy(baked_->path(), dir_.path(), fs::copy_options::recursive); }
+
+    json Read(const std::string& file) { return json::parse(FileUtil::ReadText(dir_.path() / file)); }
+    void Write(const std::string& file, const json& doc) { FileUtil::WriteAtomically(dir_.path() / file, doc.dump()); }
+    std::string Problems() {
+        std::string all;
+        for (auto& p : Verifier(dir_.path()).Run()) all += p + "\n";
+        return all;
+    }
+
+    static std::unique_ptr<TempDir> baked_;
+    TempDir dir_;
+};
+std::unique_ptr<TempDir> VerifierTest::baked_;
+
+TEST_F(VerifierTest, AFreshBakePasses) {
+    Verifier verifier(dir_.path());
+    EXPECT_TRUE(verifier.Run().empty());
+    EXPECT_NE(verifier.Summary().find("7 stories, 35 stages"), std::string::npos) << verifier.Summary();
+}
+
+TEST_F(VerifierTest, ReportsEveryBrokenPictureDataAndThumbnail) {
+    const std::string data = "StageData/garden_2_Data.json";
+    struct Case {
+        const char* name;
+        std::function<void(VerifierTest&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"duplicate sprite name",
+         [&](VerifierTest& t) {
+             json d = t.Read(data);
+             d["hiddenObjects"][1]["sprite_name"] = d["hiddenObjects"][0]["sprite_name"];
+             t.Write(data, d);
+         },
+         "used twice"},
+        {"object outside the picture",
+         [&](VerifierTest& t) {
+             json d = t.Read(data);
+             d["hiddenObjects"][0]["x"] = 50.0;
+             t.Write(data, d);
+         },
+         "lies outside the picture"},
+        {"object not in the atlas",
+         [&](VerifierTest& t) {
+             json d = t.Read(data);
+             d["hiddenObjects"][0]["sprite_name"] = "no_such_thing";
+             t.Write(data, d);
+         },
+         "\"no_such_thing\" is not in StageImages/AtlasStory_3"},
+        {"missing key", [&](VerifierTest& t) { json d = t.Read(data); d.erase("max_zoom"); t.Write(data, d); },
+         "key \"max_zoom\" missing"},
+        {"not JSON", [&](VerifierTest& t) { FileUtil::WriteAtomically(t.dir_.path() / data, std::string("{oops")); },
+         "garden_2_Data.json: not a JSON object"},
+        {"data file missing", [&](VerifierTest& t) { fs::remove(t.dir_.path() / data); }, "garden_2_Data.json missing"},
+        {"stage thumbnail missing",
+         [](VerifierTest& t) {
+             json a = t.Read("StageThumbnailAtlas.json");
+             auto& s = a["sprites"];
+             s.erase(std::remove_if(s.begin(), s.end(), [](const json& e) { return e["name"] == "THUMBNAIL_beach_4"; }), s.end());
+             t.Write("StageThumbnailAtlas.json", a);
+         },
+         "no THUMBNAIL_beach_4 in StageThumbnailAtlas"},
+        {"story thumbnail atlas missing", [](VerifierTest& t) { fs::remove(t.dir_.path() / "StoryThumbnailAtlas.json"); },
+         "StoryThumbnailAtlas.json: missing"},
+        {"page over the limit",
+         [](VerifierTest& t) {
+             // A PNG header claiming 5000 px is all the check reads.
+             std::vector<uint8_t> png = FileUtil::ReadBytes(t.dir_.path() / "StageImages/AtlasStory_1_0.png");
+             png[16] = 0, png[17] = 0, png[18] = 0x13, png[19] = 0x88;
+             FileUtil::WriteAtomically(t.dir_.path() / "StageImages/AtlasStory_1_0.png", png);
+         },
+         "over 4096"},
+        {"orders with a gap",
+         [](VerifierTest& t) {
+             Database db(t.dir_.path() / "database.db", false);
+             db.Exec("UPDATE StageData SET order_in_story = 9 WHERE story_id = 4 AND order_in_story = 3");
+         },
+         "story 4 orders are not 1, 2, 3"},
+        {"picture name climbing out of the folder",
+         [](VerifierTest& t) {
+             Database db(t.dir_.path() / "database.db", false);
+             db.Exec("UPDATE StageData SET picture_name = '../../secret' WHERE id = 1");
+         },
+         "picture_name \"../../secret\" is not a plain name"},
+        {"a story missing",
+         [](VerifierTest& t) {
+             Database db(t.dir_.path() / "database.db", false);
+             db.Exec("DELETE FROM StoryData WHERE id = 6");
+         },
+         "story 6 missing"},
+    };
+    for (auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        fs::remove_all(dir_.path());
+        fs::copy(baked_->path(), dir_.path(), fs::copy_options::recursive);
+        tc.breakIt(*this);
+        std::string problems = Problems();
+        EXPECT_NE(problems.find(tc.expected), std::string::npos) << problems;
+    }
+}
+
+TEST_F(VerifierTest, ListsEveryProblemNotJustTheFirst) {
+    fs::remove(dir_.path() / "StageData/kitchen_1_Data.json");
+    fs::remove(dir_.path() / "StageData/winter_village_5_Data.json");
+    auto problems = Verifier(dir_.path()).Run();
+    EXPECT_EQ(problems.size(), 2u);
+}
+
+TEST_F(VerifierTest, ReportsAWrongSchema) {
+    fs::remove(dir_.path() / "database.db");
+    {
+        Database db(dir_.path() / "database.db", false);
+        db.Exec("CREATE TABLE StoryData (id INTEGER, title TEXT)");
+        db.Exec("CREATE TABLE StageData (id INTEGER, picture_name TEXT, story_id INTEGER, order_in_story INTEGER)");
+    }
+    std::string problems = Problems();
+    EXPECT_NE(problems.find("StoryData columns are \"id INTEGER, title TEXT\""), std::string::npos) << problems;
+    EXPECT_NE(problems.find("StageData columns"), std::string::npos) << problems;
+}
+
+}  // namespace
+}  // namespace bake
