@@ -1,0 +1,2 @@
+// An empty translation unit for a module that has no sources yet.
+namespace qm {}

@@ -1,0 +1,35 @@
+# The game's subsystems, one library per folder so that a broken folder does not stop the
+# others building. Order follows what builds on what.
+function(qm_game_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/${name})
+  set(src)
+  if(EXISTS ${dir})
+    qm_sources(src ${dir})
+  endif()
+  if(NOT src)
+    # Keeps an empty subsystem linkable until its code arrives.
+    set(src ${PROJECT_SOURCE_DIR}/cmake/EmptyModule.cpp)
+  endif()
+  add_library(game_${name} STATIC ${src})
+  target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(game_${name} PUBLIC engine sdk nlohmann_json::nlohmann_json ${M_DEPS})
+  target_compile_definitions(game_${name} PUBLIC QM_VERSION_NAME="${QM_VERSION_NAME}"
+    QM_VERSION_CODE=${QM_VERSION_CODE} $<$<BOOL:${QM_DEV_BUILD}>:QM_DEV_BUILD=1>)
+  qm_warnings(game_${name})
+endfunction()
+
+qm_game_module(analytics)
+qm_game_module(services DEPS game_analytics)
+qm_game_module(framework DEPS game_services game_analytics)
+qm_game_module(data DEPS game_services game_analytics game_framework)
+qm_game_module(menus DEPS game_framework game_services game_data)
+qm_game_module(game DEPS game_menus game_data game_framework game_services)
+qm_game_module(endless DEPS game_menus game_data game_framework game_services)
+qm_game_module(ads DEPS game_framework game_services game_analytics)
+qm_game_module(editor DEPS game_game game_data game_framework)
+
+# Everything the executable needs, in one name.
+add_library(game INTERFACE)
+target_link_libraries(game INTERFACE game_editor game_ads game_endless game_game game_menus game_data
+  game_framework game_services game_analytics)
