@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -81,6 +82,15 @@ void BM_UpdateAndBuildDrawList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdateAndBuildDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The offscreen rasteriser alone, drawing the same frame's list again and again.
+void BM_RasterizeDrawList(benchmark::State& state) {
+    auto engine = MakeScene(true);
+    DrawList list;
+    engine->pipeline().BuildDrawList(list);
+    for (auto _ : state) engine->renderer().Submit(list);
+}
+BENCHMARK(BM_RasterizeDrawList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FullSoftwareFrame(benchmark::State& state) {
     auto engine = MakeScene(true);

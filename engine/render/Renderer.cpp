@@ -65,8 +65,8 @@ Renderer::Renderer(int width, int height, bool headless, const std::string& titl
         }
     }
     if (headless_) {
-        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (frame_.Create(width, height) && surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         if (!renderer_) Log::Error("Cannot create the offscreen renderer: {}", SDL_GetError());
     }
     if (renderer_) {
@@ -80,7 +80,6 @@ Renderer::Renderer(int width, int height, bool headless, const std::string& titl
 Renderer::~Renderer() {
     // The SDL renderer frees its textures with it: let the Texture objects know first.
     life_.reset();
-    target_.reset();
     renderer_.reset();
     auto& live = LiveRenderers();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -100,27 +99,17 @@ void Renderer::Resize(int width, int height) {
         return;
     }
     if (width == width_ && height == height_) return;
-    if (width == surface_->w && height == surface_->h) {
-        SDL_SetRenderTarget(renderer_.get(), nullptr);
-        target_.reset();
-    } else {
-        // The software renderer is bound to its surface; a target texture gives a new size
-        // without losing the textures already made.
-        std::unique_ptr<SDL_Texture, SdlTextureDeleter> target(
-            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
-        if (!target || SDL_SetRenderTarget(renderer_.get(), target.get()) != 0) {
-            Log::Error("Cannot resize the offscreen frame to {}x{}: {}", width, height, SDL_GetError());
-            return;
-        }
-        target_ = std::move(target);
-    }
+    if (!frame_.Create(width, height)) return;
     width_ = width;
     height_ = height;
-    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::Clear(Color color) {
     if (!renderer_) return;
+    if (frame_.valid()) {
+        SoftwareRasterizer::Clear(frame_.target(), color);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_SetRenderDrawColor(renderer_.get(), color.r8(), color.g8(), color.b8(), color.a8());
     SDL_RenderClear(renderer_.get());
@@ -189,6 +178,10 @@ void Renderer::DrawTriangles(SDL_Texture* tex, const DrawList& list, uint32_t fi
 
 void Renderer::Submit(const DrawList& list) {
     if (!renderer_) return;
+    if (frame_.valid()) {
+        rasterizer_.Draw(list, frame_.target());
+        return;
+    }
     SDL_Renderer* r = renderer_.get();
     const DrawVertex* verts = list.vertices().data();
     const uint32_t* idx = list.indices().data();
@@ -233,7 +226,7 @@ void Renderer::Submit(const DrawList& list) {
 }
 
 void Renderer::Present() {
-    if (!renderer_) return;
+    if (!renderer_ || frame_.valid()) return;
     if (window_)
         SDL_RenderPresent(renderer_.get());
     else
@@ -242,6 +235,12 @@ void Renderer::Present() {
 
 std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> Renderer::ReadPixels() {
     if (!renderer_) return nullptr;
+    if (frame_.valid()) {
+        std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> copy(
+            SDL_ConvertSurfaceFormat(frame_.surface(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!copy) Log::Error("Cannot read back the frame: {}", SDL_GetError());
+        return copy;
+    }
     int w = width_, h = height_;
     if (window_ && (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0)) return nullptr;
     std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> out(

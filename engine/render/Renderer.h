@@ -6,6 +6,8 @@
 #include "engine/render/Color.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SdlVideoGuard.h"
+#include "engine/render/RasterFrame.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
 
@@ -14,8 +16,9 @@ class DrawList;
 struct DrawVertex;
 class Texture;
 
-// Draws draw lists to a window, or headless to an offscreen software surface that needs no
-// display. The newest renderer is the active one, which textures are made for.
+// Draws draw lists to a window, or headless to an offscreen frame that needs no display,
+// drawn on the CPU by the SoftwareRasterizer. The newest renderer is the active one, which
+// textures are made for.
 class Renderer {
 public:
     // Headless: offscreen width x height. Windowed: a window of that size with its title.
@@ -40,7 +43,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_.get(); }
     // Textures hold this weakly to know whether their renderer is still alive.
     std::weak_ptr<void> life() const { return life_; }
-    // Follows a new screen size: offscreen, a new target of that size; in a window, drawing
+    // Follows a new screen size: offscreen, a new frame of that size; in a window, drawing
     // keeps screen pixels through SDL's logical size.
     void Resize(int width, int height);
 
@@ -50,16 +53,19 @@ private:
 
     std::unique_ptr<SdlVideoGuard> video_;  // windowed only: offscreen drawing needs no display
     std::unique_ptr<SDL_Window, SdlWindowDeleter> window_;
+    // Offscreen: SDL's software renderer only makes the textures, on a stand-in surface;
+    // frames are drawn into frame_.
     std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> surface_;
+    RasterFrame frame_;
+    SoftwareRasterizer rasterizer_;
     std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlTextureDeleter> target_;  // offscreen after a resize
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     int width_ = 0;
     int height_ = 0;
     int logicalWidth_ = 0;
     int logicalHeight_ = 0;
     bool headless_ = true;
-    bool software_ = false;  // blits plain quads instead of filling triangles
+    bool software_ = false;  // a window on SDL's software renderer: blits plain quads
 };
 
 std::unique_ptr<Renderer> CreateRenderer(const EngineConfig& config);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlHandles.h"
@@ -22,22 +24,44 @@ Texture::~Texture() {
 SDL_Texture* Texture::sdl() const { return rendererLife_.expired() ? nullptr : texture_.get(); }
 
 namespace {
-// Whether every pixel is fully opaque, so that drawing it untinted needs no blending.
-bool IsOpaque(SDL_Surface* surface) {
-    if (!surface->format->Amask && !surface->format->palette) return true;
-    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb || SDL_LockSurface(argb.get()) != 0) return false;
+// Straight ARGB8888 to premultiplied, rounding down as SDL's blitters do when they blend.
+uint32_t Premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    auto scale = [a](uint32_t c) { return ((c * a + 1) * 257) >> 16; };
+    return (a << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) | scale(argb & 0xFF);
+}
+
+struct Scan {
     bool opaque = true;
-    for (int y = 0; y < argb->h && opaque; ++y) {
+    std::vector<uint32_t> pixels;  // filled only when asked for
+};
+
+// Whether every pixel is fully opaque (so that drawing it untinted needs no blending), and
+// optionally the premultiplied copy the offscreen rasteriser samples.
+Scan ScanSurface(SDL_Surface* surface, bool keepPixels) {
+    Scan scan;
+    if (!keepPixels && !surface->format->Amask && !surface->format->palette) return scan;
+    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb || SDL_LockSurface(argb.get()) != 0) {
+        Log::Error("Cannot read the pixels of a {}x{} image: {}", surface->w, surface->h, SDL_GetError());
+        scan.opaque = false;
+        return scan;
+    }
+    if (keepPixels) scan.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    uint32_t alphaAnd = 0xFF;
+    for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
+        uint32_t* out = keepPixels ? scan.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(argb->w) : nullptr;
+        for (int x = 0; x < argb->w; ++x) {
+            alphaAnd &= row[x] >> 24;
+            if (out) out[x] = Premultiply(row[x]);
+        }
+        if (!out && alphaAnd != 0xFF) break;
     }
     SDL_UnlockSurface(argb.get());
-    return opaque;
+    scan.opaque = alphaAnd == 0xFF;
+    return scan;
 }
 
 std::shared_ptr<Texture> Make(SDL_Surface* surface, std::string name) {
@@ -53,7 +77,10 @@ std::shared_ptr<Texture> Make(SDL_Surface* surface, std::string name) {
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
     auto out = std::make_shared<Texture>(std::move(tex), surface->w, surface->h, renderer->life(), std::move(name));
-    out->SetOpaque(IsOpaque(surface));
+    // Offscreen frames are drawn on the CPU, straight from a copy of the pixels.
+    Scan scan = ScanSurface(surface, renderer->headless());
+    out->SetOpaque(scan.opaque);
+    out->SetPixels(std::move(scan.pixels));
     return out;
 }
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Color.h"
 
@@ -35,6 +37,10 @@ public:
     void SetOpaque(bool opaque) { opaque_ = opaque; }
     // Null once the renderer that made it is destroyed.
     SDL_Texture* sdl() const;
+    // A CPU copy for the offscreen rasteriser: premultiplied ARGB8888, width() per row. Empty
+    // when the texture was made for a window.
+    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    void SetPixels(std::vector<uint32_t> premultipliedArgb) { pixels_ = std::move(premultipliedArgb); }
 
 private:
     std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture_;
@@ -42,6 +48,7 @@ private:
     int height_ = 0;
     std::weak_ptr<void> rendererLife_;
     std::string name_;
+    std::vector<uint32_t> pixels_;
     bool opaque_ = false;
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+#include <bit>
+#include <cstdint>
+
+namespace engine::raster {
+
+static_assert(std::endian::native == std::endian::little, "spans read ARGB8888 pixels as B, G, R, A bytes");
+
+// Pixels are premultiplied ARGB8888. Every product is rounded down, as SDL's blitters do, so
+// that frames stay within a step of what its software renderer drew.
+
+// x / 255 rounded down, exact for 0 <= x <= 65534 and made of 16-bit operations only.
+constexpr uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Per-channel factors (0..255) in pixel byte order: blue, green, red, alpha.
+struct Tint {
+    uint8_t k[4] = {255, 255, 255, 255};
+    bool white() const { return (k[0] & k[1] & k[2] & k[3]) == 255; }
+};
+
+// A straight-alpha colour as the factors that scale a premultiplied pixel.
+constexpr Tint TintOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto f = [a](uint8_t c) { return static_cast<uint8_t>((static_cast<uint32_t>(c) * a + 127) / 255); };
+    return Tint{{f(b), f(g), f(r), a}};
+}
+
+// The premultiplied pixel of a straight-alpha colour: what tinting opaque white gives.
+constexpr uint32_t PremultipliedPixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto f = [a](uint32_t c) { return Div255(c * a); };
+    return (static_cast<uint32_t>(a) << 24) | (f(r) << 16) | (f(g) << 8) | f(b);
+}
+
+// out[i] = src[columns[i]]: one row of nearest samples.
+void Gather(uint32_t* out, const uint32_t* src, const int* columns, int n);
+// Scales every channel of n pixels by the tint.
+void Modulate(uint32_t* pixels, int n, Tint tint);
+// Scales each pixel by its own factors (one premultiplied colour per pixel, alpha included).
+void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n);
+// dst = src + dst * (255 - src alpha) / 255: "over" for premultiplied pixels.
+void BlendOver(uint32_t* dst, const uint32_t* src, int n);
+// BlendOver with one source pixel for the whole span.
+void BlendSolid(uint32_t* dst, uint32_t src, int n);
+void Fill(uint32_t* dst, uint32_t value, int n);
+
+}  // namespace engine::raster

@@ -1,0 +1,404 @@
+// Pixel loops run millions of times a frame: optimise them in every build, so that debug and
+// sanitizer runs of the game stay usable.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
+#pragma GCC optimize("O2")
+#endif
+
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RasterSpans.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+// Coordinates are clamped to this before they become integers: far past any screen, and small
+// enough that edge products stay inside 64 bits.
+constexpr float kMaxCoordinate = 1 << 22;
+
+// Truncation toward zero, as SDL turns float positions into pixels; false for NaN or infinity.
+bool ToPixel(float v, int& out) {
+    if (!std::isfinite(v)) return false;
+    out = static_cast<int>(std::clamp(v, -kMaxCoordinate, kMaxCoordinate));
+    return true;
+}
+
+int FloorToPixel(float v) { return static_cast<int>(std::floor(std::clamp(v, -kMaxCoordinate, kMaxCoordinate))); }
+int CeilToPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v, -kMaxCoordinate, kMaxCoordinate))); }
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// An axis-aligned quad as AddQuad lays it out: top-left, top-right, bottom-right, bottom-left
+// with one colour and an image that is not turned.
+bool IsPlainQuad(const DrawVertex* v, const uint32_t* i) {
+    const uint32_t b = i[0];
+    if (i[1] != b + 1 || i[2] != b + 2 || i[3] != b || i[4] != b + 2 || i[5] != b + 3) return false;
+    const DrawVertex* q = v + b;
+    return Near(q[0].position.y, q[1].position.y) && Near(q[1].position.x, q[2].position.x) &&
+           Near(q[2].position.y, q[3].position.y) && Near(q[3].position.x, q[0].position.x) &&
+           Near(q[0].uv.y, q[1].uv.y) && Near(q[1].uv.x, q[2].uv.x) && Near(q[2].uv.y, q[3].uv.y) &&
+           Near(q[3].uv.x, q[0].uv.x) && q[0].color == q[1].color && q[0].color == q[2].color &&
+           q[0].color == q[3].color;
+}
+
+bool HasPixels(const Texture& t) {
+    return t.width() > 0 && t.height() > 0 &&
+           t.pixels().size() == static_cast<size_t>(t.width()) * static_cast<size_t>(t.height());
+}
+
+// Whether the first thing cmd draws is an opaque rectangle over the whole target, which makes
+// a clear just before it pointless.
+bool StartsWithOpaqueCover(const DrawList& list, const DrawCommand& cmd, const RasterTarget& t) {
+    if (cmd.kind != DrawCommand::Kind::Triangles || cmd.indexCount < 6) return false;
+    if (cmd.clipped && (cmd.clip.x > 0 || cmd.clip.y > 0 || cmd.clip.x + cmd.clip.width < static_cast<float>(t.width) ||
+                        cmd.clip.y + cmd.clip.height < static_cast<float>(t.height)))
+        return false;
+    if (cmd.texture && (!cmd.texture->opaque() || !cmd.texture->sdl() || !HasPixels(*cmd.texture))) return false;
+    const auto& vertices = list.vertices();
+    const uint32_t* idx = list.indices().data() + cmd.firstIndex;
+    if (cmd.firstIndex + 6 > list.indices().size() || idx[0] + 3 >= vertices.size() ||
+        !IsPlainQuad(vertices.data(), idx))
+        return false;
+    const DrawVertex* q = vertices.data() + idx[0];
+    if (q[0].color.a != 255) return false;
+    // An image cut down to no texels draws nothing at all.
+    if (cmd.texture && (std::lround(std::fabs(q[1].uv.x - q[0].uv.x) * static_cast<float>(cmd.texture->width())) <= 0 ||
+                        std::lround(std::fabs(q[3].uv.y - q[0].uv.y) * static_cast<float>(cmd.texture->height())) <= 0))
+        return false;
+    const float x0 = std::min(q[0].position.x, q[1].position.x), x1 = std::max(q[0].position.x, q[1].position.x);
+    const float y0 = std::min(q[0].position.y, q[3].position.y), y1 = std::max(q[0].position.y, q[3].position.y);
+    // Measured the way DrawQuad truncates, so that the quad really reaches every pixel.
+    return x0 <= 0 && y0 <= 0 && std::isfinite(x1 - x0) && std::isfinite(y1 - y0) &&
+           std::trunc(x0) + std::trunc(x1 - x0) >= static_cast<float>(t.width) &&
+           std::trunc(y0) + std::trunc(y1 - y0) >= static_cast<float>(t.height);
+}
+
+uint32_t* RowAt(const RasterTarget& t, int y) { return t.pixels + static_cast<ptrdiff_t>(y) * t.stride; }
+
+// One straight edge of a triangle, as its edge function along pixel-centre rows. Coordinates
+// are doubled so that pixel centres (x + 0.5) are whole numbers.
+struct Edge {
+    int64_t dx = 0, dy = 0;  // edge vector p -> q, whole pixels
+    int64_t px2 = 0, py2 = 0;
+    int64_t bias = 0;  // 0 on top and left edges, which own the pixels they pass through
+
+    Edge(int px, int py, int qx, int qy) : dx(qx - px), dy(qy - py), px2(2 * int64_t{px}), py2(2 * int64_t{py}) {
+        const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+        bias = topLeft ? 0 : 1;
+    }
+    // Twice the edge function at the centre of pixel (0, y) and its change per pixel in x.
+    int64_t AtRowStart(int y) const { return dx * (2 * int64_t{y} + 1 - py2) - dy * (1 - px2); }
+    int64_t stepX() const { return -2 * dy; }
+    // Narrows [lo, hi] to the x where the pixel centre is inside (value + step * x >= bias).
+    void Clip(int64_t value, int64_t& lo, int64_t& hi) const {
+        const int64_t s = stepX();
+        const int64_t need = bias - value;
+        if (s > 0)
+            lo = std::max(lo, -FloorDiv(-need, s));  // ceil(need / s)
+        else if (s < 0)
+            hi = std::min(hi, FloorDiv(value - bias, -s));
+        else if (need > 0)
+            hi = lo - 1;
+    }
+};
+}  // namespace
+
+void SoftwareRasterizer::Clear(const RasterTarget& target, Color color) {
+    if (!target.pixels) return;
+    const uint32_t value = (uint32_t{color.a8()} << 24) | (uint32_t{color.r8()} << 16) | (uint32_t{color.g8()} << 8) |
+                           color.b8();
+    if (target.stride == target.width) {
+        raster::Fill(target.pixels, value, target.width * target.height);
+        return;
+    }
+    for (int y = 0; y < target.height; ++y) raster::Fill(RowAt(target, y), value, target.width);
+}
+
+void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) {
+    if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+    const auto width = static_cast<size_t>(target.width);
+    if (columns_.size() < width) {
+        columns_.resize(width);
+        row_.resize(width);
+        factors_.resize(width);
+    }
+    const std::vector<DrawVertex>& vertices = list.vertices();
+    const std::vector<uint32_t>& indices = list.indices();
+    const Box screen{0, 0, target.width, target.height};
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (size_t c = 0; c < commands.size(); ++c) {
+        const DrawCommand& cmd = commands[c];
+        if (cmd.kind == DrawCommand::Kind::Clear) {
+            // A backdrop over the whole screen hides the clear: skip writing every pixel twice.
+            if (c + 1 >= commands.size() || !StartsWithOpaqueCover(list, commands[c + 1], target))
+                Clear(target, cmd.clearColor);
+            continue;
+        }
+        // A texture whose renderer is gone, or made for a window, has nothing to sample.
+        if (cmd.texture && (!cmd.texture->sdl() || !HasPixels(*cmd.texture))) continue;
+        Box clip = screen;
+        if (cmd.clipped) {
+            // Whole pixels that the clip rectangle touches, as SDL rounds it.
+            clip.x0 = std::max(clip.x0, FloorToPixel(cmd.clip.x));
+            clip.y0 = std::max(clip.y0, FloorToPixel(cmd.clip.y));
+            clip.x1 = std::min(clip.x1, CeilToPixel(cmd.clip.x + cmd.clip.width));
+            clip.y1 = std::min(clip.y1, CeilToPixel(cmd.clip.y + cmd.clip.height));
+        }
+        if (clip.empty()) continue;
+        const size_t end = std::min<size_t>(indices.size(), size_t{cmd.firstIndex} + cmd.indexCount);
+        size_t i = cmd.firstIndex;
+        while (i + 3 <= end) {
+            const uint32_t* idx = indices.data() + i;
+            const bool inRange = idx[0] < vertices.size() && idx[1] < vertices.size() && idx[2] < vertices.size();
+            if (inRange && i + 6 <= end && idx[3] < vertices.size() && idx[0] + 3 < vertices.size() &&
+                IsPlainQuad(vertices.data(), idx)) {
+                DrawQuad(vertices.data() + idx[0], cmd.texture, clip, target);
+                i += 6;
+                continue;
+            }
+            if (inRange) DrawTriangle(vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], cmd.texture, clip, target);
+            i += 3;
+        }
+    }
+}
+
+void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, const Box& clip,
+                                  const RasterTarget& target) {
+    const Rgba8 c = q[0].color;
+    if (c.a == 0) return;  // adds nothing to premultiplied pixels
+    const float fx0 = std::min(q[0].position.x, q[1].position.x), fx1 = std::max(q[0].position.x, q[1].position.x);
+    const float fy0 = std::min(q[0].position.y, q[3].position.y), fy1 = std::max(q[0].position.y, q[3].position.y);
+    // SDL truncates the corner and the size separately; far ends are clamped only after.
+    if (!std::isfinite(fx1 - fx0) || !std::isfinite(fy1 - fy0)) return;
+    int dx = 0, dy = 0, dw = 0, dh = 0;
+    auto snap = [](float from, float size, int& start, int& length) {
+        const double first = std::trunc(static_cast<double>(from)), last = first + std::trunc(static_cast<double>(size));
+        start = static_cast<int>(std::clamp<double>(first, -kMaxCoordinate, kMaxCoordinate));
+        length = static_cast<int>(std::clamp<double>(last, -kMaxCoordinate, kMaxCoordinate)) - start;
+    };
+    snap(fx0, fx1 - fx0, dx, dw);
+    snap(fy0, fy1 - fy0, dy, dh);
+    if (!texture) {
+        if (!(fx1 > fx0) || !(fy1 > fy0)) return;
+        dw = std::max(dw, 1);  // a sliver thinner than a pixel still shows, as in SDL
+        dh = std::max(dh, 1);
+    }
+    const int x0 = std::max(dx, clip.x0), x1 = std::min(dx + dw, clip.x1);
+    const int y0 = std::max(dy, clip.y0), y1 = std::min(dy + dh, clip.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int n = x1 - x0;
+    const auto bytes = static_cast<size_t>(n) * sizeof(uint32_t);
+
+    if (!texture) {
+        const uint32_t p = raster::PremultipliedPixel(c.r, c.g, c.b, c.a);
+        for (int y = y0; y < y1; ++y) {
+            if (c.a == 255)
+                raster::Fill(RowAt(target, y) + x0, p, n);
+            else
+                raster::BlendSolid(RowAt(target, y) + x0, p, n);
+        }
+        return;
+    }
+
+    const int tw = texture->width(), th = texture->height();
+    const float u0 = std::min(q[0].uv.x, q[1].uv.x), u1 = std::max(q[0].uv.x, q[1].uv.x);
+    const float v0 = std::min(q[0].uv.y, q[3].uv.y), v1 = std::max(q[0].uv.y, q[3].uv.y);
+    if (!std::isfinite(u0 + u1 + v0 + v1)) return;
+    const auto texel = [](float t, int size) {
+        return static_cast<int64_t>(std::lround(std::clamp(t, -4.f, 4.f) * static_cast<float>(size)));
+    };
+    const int64_t sx = texel(u0, tw), sy = texel(v0, th);
+    const int64_t sw = texel(u1 - u0, tw), sh = texel(v1 - v0, th);
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    // Mirrored when the image runs against the screen direction.
+    const bool flipH = (q[0].uv.x > q[1].uv.x) != (q[0].position.x > q[1].position.x);
+    const bool flipV = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
+    // Nearest texel for each pixel centre in 16.16 steps, as SDL's scaled blits sample.
+    const int64_t incX = (sw << 16) / dw, incY = (sh << 16) / dh;
+    int* columns = columns_.data();
+    for (int x = x0; x < x1; ++x) {
+        const int64_t k = flipH ? dw - 1 - (x - dx) : x - dx;
+        columns[x - x0] = static_cast<int>(std::clamp<int64_t>(sx + ((incX / 2 + k * incX) >> 16), 0, tw - 1));
+    }
+    // Columns run one way, so the texels of a row lie between the two end columns; offsets
+    // from the first of them let a row be tinted before it is stretched.
+    const int first = std::min(columns[0], columns[n - 1]);
+    const int span = std::max(columns[0], columns[n - 1]) - first + 1;
+    for (int i = 0; i < n; ++i) columns[i] -= first;
+    // Texels one to one along the row (columns only ever grow or shrink): a plain copy.
+    const bool oneToOne = !flipH && columns[n - 1] - columns[0] == n - 1;
+    const uint32_t* texels = texture->pixels().data() + first;
+    const raster::Tint tint = raster::TintOf(c.r, c.g, c.b, c.a);
+    const bool tinted = !tint.white();
+    // Magnified rows have fewer texels than pixels: tint the texels.
+    const bool tintTexels = tinted && span < n;
+    const bool opaque = texture->opaque() && c.a == 255;
+    uint32_t* row = row_.data();
+    uint32_t* tintedTexels = factors_.data();
+    int64_t lastSource = -1;
+    const uint32_t* lastRow = nullptr;
+    for (int y = y0; y < y1; ++y) {
+        const int64_t k = flipV ? dh - 1 - (y - dy) : y - dy;
+        const int64_t source = std::clamp<int64_t>(sy + ((incY / 2 + k * incY) >> 16), 0, th - 1);
+        uint32_t* dst = RowAt(target, y) + x0;
+        if (source == lastSource) {
+            // Rows that sample the same texels come out the same: reuse the one above.
+            if (opaque)
+                std::memcpy(dst, lastRow, bytes);
+            else
+                raster::BlendOver(dst, row, n);
+            continue;
+        }
+        const uint32_t* src = texels + source * tw;
+        if (tintTexels) {
+            std::memcpy(tintedTexels, src, static_cast<size_t>(span) * sizeof(uint32_t));
+            raster::Modulate(tintedTexels, span, tint);
+            src = tintedTexels;
+        }
+        uint32_t* out = opaque ? dst : row;
+        if (oneToOne)
+            std::memcpy(out, src, bytes);
+        else
+            raster::Gather(out, src, columns, n);
+        if (tinted && !tintTexels) raster::Modulate(out, n, tint);
+        if (!opaque) raster::BlendOver(dst, row, n);
+        lastRow = dst;
+        lastSource = source;
+    }
+}
+
+void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                                      const Texture* texture, const Box& clip, const RasterTarget& target) {
+    // Corners snap to whole pixels, as in SDL's triangle filler.
+    int ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
+    if (!ToPixel(a.position.x, ax) || !ToPixel(a.position.y, ay) || !ToPixel(b.position.x, bx) ||
+        !ToPixel(b.position.y, by) || !ToPixel(c.position.x, cx) || !ToPixel(c.position.y, cy))
+        return;
+    const DrawVertex* v[3] = {&a, &b, &c};
+    int64_t area = (int64_t{bx} - ax) * (int64_t{cy} - ay) - (int64_t{by} - ay) * (int64_t{cx} - ax);
+    if (area == 0) return;
+    if (area < 0) {  // wound the other way round: swap two corners
+        std::swap(bx, cx);
+        std::swap(by, cy);
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    const Box box{std::max({std::min({ax, bx, cx}), clip.x0}), std::max({std::min({ay, by, cy}), clip.y0}),
+                  std::min({std::max({ax, bx, cx}), clip.x1}), std::min({std::max({ay, by, cy}), clip.y1})};
+    if (box.empty()) return;
+    if (texture && !std::isfinite(a.uv.x + a.uv.y + b.uv.x + b.uv.y + c.uv.x + c.uv.y)) return;
+
+    // Edge k lies opposite corner k; its function, over twice the area, is that corner's weight.
+    const Edge edges[3] = {Edge(bx, by, cx, cy), Edge(cx, cy, ax, ay), Edge(ax, ay, bx, by)};
+    const double twiceArea = 2.0 * static_cast<double>(area);
+    auto weightStep = [&](int k) { return static_cast<double>(edges[k].stepX()) / twiceArea; };
+    const double step[3] = {weightStep(0), weightStep(1), weightStep(2)};
+
+    const bool uniform = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
+    const Rgba8 flat = v[0]->color;
+    if (uniform && flat.a == 0) return;
+    const bool allOpaqueColour = v[0]->color.a == 255 && v[1]->color.a == 255 && v[2]->color.a == 255;
+    const bool opaque = allOpaqueColour && (!texture || texture->opaque());
+    const raster::Tint flatTint = raster::TintOf(flat.r, flat.g, flat.b, flat.a);
+    const uint32_t flatPixel = raster::PremultipliedPixel(flat.r, flat.g, flat.b, flat.a);
+
+    const int tw = texture ? texture->width() : 1, th = texture ? texture->height() : 1;
+    const uint32_t* texels = texture ? texture->pixels().data() : nullptr;
+    double tu[3] = {}, tv[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        tu[k] = static_cast<double>(v[k]->uv.x) * tw;
+        tv[k] = static_cast<double>(v[k]->uv.y) * th;
+    }
+    auto interpolate = [&](const double w[3], const double attr[3]) {
+        return w[0] * attr[0] + w[1] * attr[1] + w[2] * attr[2];
+    };
+    double colour[4][3];
+    for (int k = 0; k < 3; ++k) {
+        colour[0][k] = v[k]->color.r;
+        colour[1][k] = v[k]->color.g;
+        colour[2][k] = v[k]->color.b;
+        colour[3][k] = v[k]->color.a;
+    }
+    const double duDx = interpolate(step, tu), dvDx = interpolate(step, tv);
+    constexpr double kFixed = 65536.0;
+    // Texel coordinates stay near the texture, so 16.16 steps cannot overflow.
+    auto fixed = [](double t) { return static_cast<int64_t>(std::floor(std::clamp(t, -1e9, 1e9) * kFixed)); };
+    const int64_t du = std::llround(std::clamp(duDx, -1e9, 1e9) * kFixed);
+    const int64_t dv = std::llround(std::clamp(dvDx, -1e9, 1e9) * kFixed);
+
+    uint32_t* row = row_.data();
+    uint32_t* factors = factors_.data();
+    for (int y = box.y0; y < box.y1; ++y) {
+        int64_t lo = box.x0, hi = box.x1 - 1;
+        int64_t at[3];
+        for (int k = 0; k < 3; ++k) {
+            at[k] = edges[k].AtRowStart(y);
+            edges[k].Clip(at[k], lo, hi);
+        }
+        if (lo > hi) continue;
+        const int x0 = static_cast<int>(lo);
+        const int n = static_cast<int>(hi - lo + 1);
+        double w[3];
+        for (int k = 0; k < 3; ++k)
+            w[k] = static_cast<double>(at[k] + edges[k].stepX() * lo) / twiceArea;
+        uint32_t* dst = RowAt(target, y) + x0;
+
+        if (!texture && uniform) {
+            if (opaque)
+                raster::Fill(dst, flatPixel, n);
+            else
+                raster::BlendSolid(dst, flatPixel, n);
+            continue;
+        }
+        if (!uniform) {
+            // Vertex colours across the span, as premultiplied factors.
+            for (int i = 0; i < n; ++i) {
+                const double wi[3] = {w[0] + step[0] * i, w[1] + step[1] * i, w[2] + step[2] * i};
+                uint8_t ch[4];
+                for (int k = 0; k < 4; ++k)
+                    ch[k] = static_cast<uint8_t>(std::clamp(interpolate(wi, colour[k]), 0.0, 255.0));
+                factors[i] = texture ? std::bit_cast<uint32_t>(raster::TintOf(ch[0], ch[1], ch[2], ch[3]).k)
+                                     : raster::PremultipliedPixel(ch[0], ch[1], ch[2], ch[3]);
+            }
+        }
+        const uint32_t* source = factors;
+        if (texture) {
+            int64_t u = fixed(interpolate(w, tu)), vv = fixed(interpolate(w, tv));
+            // Texel coordinates change linearly along the span: when both ends are inside the
+            // texture, every texel between is too.
+            const int64_t uEnd = u + du * (n - 1), vEnd = vv + dv * (n - 1);
+            const bool inside = std::min(u, uEnd) >= 0 && (std::max(u, uEnd) >> 16) < tw && std::min(vv, vEnd) >= 0 &&
+                                (std::max(vv, vEnd) >> 16) < th;
+            if (inside) {
+                for (int i = 0; i < n; ++i, u += du, vv += dv) row[i] = texels[(vv >> 16) * tw + (u >> 16)];
+            } else {
+                for (int i = 0; i < n; ++i, u += du, vv += dv) {
+                    const int64_t tx = std::clamp<int64_t>(u >> 16, 0, tw - 1);
+                    const int64_t ty = std::clamp<int64_t>(vv >> 16, 0, th - 1);
+                    row[i] = texels[ty * tw + tx];
+                }
+            }
+            if (!uniform)
+                raster::ModulateEach(row, factors, n);
+            else if (!flatTint.white())
+                raster::Modulate(row, n, flatTint);
+            source = row;
+        }
+        if (opaque)
+            std::memcpy(dst, source, static_cast<size_t>(n) * sizeof(uint32_t));
+        else
+            raster::BlendOver(dst, source, n);
+    }
+}
+
+}  // namespace engine
