@@ -1,5 +1,5 @@
-// Frame cost of a busy hidden-object scene: 300 sprites on a 1080x1920 portrait screen,
-// headless. Reports medians over five repetitions.
+// Frame cost of a busy hidden-object scene: 300 sprites and a HUD of 50 UI elements on a
+// 1080x1920 portrait screen, headless. Reports medians over five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "bench/BenchScenes.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ std::unique_ptr<Engine> MakeScene(bool render) {
         r->SetSortingOrder(i % 11);
         go->AddComponent<Bob>(static_cast<float>(i) * 0.37f);
     }
+    bench_scenes::AddHud();
     engine->Step();  // warm up: starts, first frame, list capacity
     return engine;
 }
