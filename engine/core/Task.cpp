@@ -27,6 +27,7 @@ struct TaskScheduler::Entry {
     const Object* ownerKey = nullptr;
     std::string label;
     bool finished = false;
+    std::function<bool()> staged;  // predicate of a WaitUntil being awaited
 };
 
 std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
@@ -58,12 +59,14 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
     s.SetWait(h, std::move(w));
 }
 
+WaitUntil::WaitUntil(std::function<bool()> predicate) {
+    RunningScheduler().StagePredicate(std::move(predicate));
+}
+
+bool WaitUntil::await_ready() const { return RunningScheduler().StagedPredicateHolds(); }
+
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
-    auto& s = RunningScheduler();
-    TaskWait w;
-    w.kind = TaskWait::Kind::Predicate;
-    w.predicate = predicate;
-    s.SetWait(h, std::move(w));
+    RunningScheduler().WaitForStagedPredicate(h);
 }
 
 TaskScheduler::TaskScheduler(const Time& time) : time_(time) {}
@@ -75,6 +78,26 @@ void TaskScheduler::SetWait(std::coroutine_handle<> resumeAt, TaskWait wait) {
     if (!running_) throw std::logic_error("SetWait outside a running task");
     running_->resumeAt = resumeAt;
     running_->wait = std::move(wait);
+}
+
+void TaskScheduler::StagePredicate(std::function<bool()> predicate) {
+    if (!running_) throw std::logic_error("WaitUntil outside a running task");
+    running_->staged = std::move(predicate);
+}
+
+bool TaskScheduler::StagedPredicateHolds() {
+    if (!running_) throw std::logic_error("WaitUntil outside a running task");
+    bool holds = !running_->staged || running_->staged();
+    if (holds) running_->staged = nullptr;
+    return holds;
+}
+
+void TaskScheduler::WaitForStagedPredicate(std::coroutine_handle<> resumeAt) {
+    TaskWait w;
+    w.kind = TaskWait::Kind::Predicate;
+    w.predicate = std::move(running_->staged);
+    running_->staged = nullptr;
+    SetWait(resumeAt, std::move(w));
 }
 
 TaskId TaskScheduler::Start(Task task, const Object* owner, std::string label) {

@@ -115,9 +115,12 @@ struct NextFrame {
 };
 
 // Resume on the first frame on which the predicate holds (checked before suspending too).
+// GCC 12 may destroy temporaries of a co_await expression twice: the predicate is handed to the
+// running task at once, so the awaitable owns nothing, and a lambda that captures owning state
+// (shared_ptr, strings) must be a named local: `auto ready = [p] {...}; co_await WaitUntil{ready};`.
 struct WaitUntil {
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
+    explicit WaitUntil(std::function<bool()> predicate);
+    bool await_ready() const;
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
@@ -144,6 +147,10 @@ public:
     // The task being resumed right now; used by the wait awaitables.
     static TaskScheduler* Running();
     void SetWait(std::coroutine_handle<> resumeAt, TaskWait wait);
+    // Holds the predicate of the WaitUntil being awaited by the running task.
+    void StagePredicate(std::function<bool()> predicate);
+    bool StagedPredicateHolds();
+    void WaitForStagedPredicate(std::coroutine_handle<> resumeAt);
     const Time& time() const { return time_; }
 
 private:

@@ -102,6 +102,30 @@ TEST_F(SceneTest, GameTimeWaitsStallWhenTimeIsFrozenButRealTimeWaitsDoNot) {
     EXPECT_TRUE(real);
 }
 
+TEST_F(SceneTest, WaitUntilResumesOnceThePredicateHolds) {
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    int flag = 0, done = 0;
+    // The predicate owns heap state, as real ones do (a reply filled by another thread).
+    host->StartTask([](int& flag, int& done) -> Task {
+        auto box = std::make_shared<int*>(&flag);
+        auto ready = [box] { return **box == 1; };
+        co_await WaitUntil{ready};  // waits
+        ++done;
+        co_await WaitUntil{ready};  // holds at once: no frame passes
+        ++done;
+        co_await WaitUntil{[] { return false; }};  // never holds; ends with its owner
+        ++done;
+    }(flag, done));
+    RunFrames(3);
+    EXPECT_EQ(done, 0);
+    flag = 1;
+    RunFrames(1);
+    EXPECT_EQ(done, 2);
+    GameObject::Destroy(&host->gameObject());
+    RunFrames(1);
+    EXPECT_EQ(world().tasks().Count(), 0u);
+}
+
 Task Child(std::vector<std::string>& j, bool fail) {
     j.push_back("child begins");
     co_await NextFrame{};
