@@ -15,6 +15,8 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "framework/SceneTable.h"
+#include "menus/PopupScenes.h"
+#include "sdk/Services.h"
 
 namespace qm::app {
 
@@ -86,6 +88,8 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
 
     auto game = std::make_unique<engine::Engine>(MakeConfig(o));
     qm::RegisterScenes(*game);  // the game's scene builders and templates
+    qm::RegisterPopupScenes(*game);
+    qm::sdk::ApplyLaunchPushOptions(o.push);  // the launch notification's data
     if (!game->scenes().HasBuilder(o.scene)) {
         engine::Log::Error("unknown scene \"{}\"", o.scene);
         return kExitBadArguments;

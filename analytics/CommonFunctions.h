@@ -1,0 +1,121 @@
+#pragma once
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace qm {
+
+// Small list, dictionary, colour, vector and text helpers shared across the game.
+class CommonFunctions {
+  public:
+    // "[word]" becomes "<color=COLOR>word</color>".
+    static std::string HighlightText(const std::string& str, const std::string& color);
+    // Detaches the object from its parent and makes it survive scene loads.
+    static void SetRootThenDontDestroy(engine::GameObject& object);
+
+    static engine::Color SetAlpha(engine::Color color, float alpha);
+    static engine::Color SetColorKeepAlpha(engine::Color color, engine::Color newColor);
+
+    static engine::Vec3 SetX(engine::Vec3 v, float x) { return {x, v.y, v.z}; }
+    static engine::Vec3 SetY(engine::Vec3 v, float y) { return {v.x, y, v.z}; }
+    static engine::Vec3 SetZ(engine::Vec3 v, float z) { return {v.x, v.y, z}; }
+    static engine::Vec3 YToZ(engine::Vec2 v) { return {v.x, 0, v.y}; }
+    // Degrees between from and to (0..180); 360 minus that when to points more than 90° away from
+    // +x.
+    static float GetAngle360(engine::Vec3 from, engine::Vec3 to);
+    static bool IsInLayerMask(const engine::GameObject& object, int mask);
+
+    // A fresh generator seeded from the device's entropy, for callers that bring none.
+    static std::mt19937 MakeRandom();
+
+    template <typename T, typename Rng>
+    static const T& GetRandom(const std::vector<T>& list, Rng& random) {
+        std::uniform_int_distribution<size_t> pick(0, list.size() - 1);
+        return list[pick(random)];
+    }
+    // The list must not be empty.
+    template <typename T>
+    static const T& GetRandom(const std::vector<T>& list) {
+        auto random = MakeRandom();
+        return GetRandom(list, random);
+    }
+
+    // The value for key; when absent, logs an error (whatever showError says) and gives nothing.
+    template <typename K, typename V>
+    static std::optional<V> GetDict(const std::map<K, V>& dict, const K& key,
+                                    bool /*showError*/ = true) {
+        if (auto it = dict.find(key); it != dict.end()) return it->second;
+        engine::Log::Error("Error: dictionary does not contain index {}", key);
+        return std::nullopt;
+    }
+
+    // The element at index when in range; the default for an empty list; else the first element
+    // for a negative index and the last past the end.
+    template <typename T>
+    static T GetIndexOrHighest(const std::vector<T>& list, long index, bool showError = true,
+                               T fallback = T{}) {
+        if (list.empty()) return fallback;
+        if (index >= 0 && static_cast<size_t>(index) < list.size())
+            return list[static_cast<size_t>(index)];
+        if (showError) engine::Log::Error("Error: array out of bound, index {}", index);
+        return index < 0 ? list.front() : list.back();
+    }
+    template <typename T>
+    static T GetArrayStartAtOne(const std::vector<T>& list, long id) {
+        return GetIndexOrHighest(list, id - 1, true, T{});
+    }
+
+    template <typename T, typename Rng>
+    static void Shuffle(std::vector<T>& list, Rng& random) {
+        if (list.size() < 2) return;
+        for (size_t i = 0; i + 1 < list.size(); ++i) {
+            std::uniform_int_distribution<size_t> pick(i, list.size() - 1);
+            Swap(list, i, pick(random));
+        }
+    }
+    template <typename T>
+    static void Shuffle(std::vector<T>& list) {
+        auto random = MakeRandom();
+        Shuffle(list, random);
+    }
+    // The entries in random order (a map keeps its keys sorted, so the order lives in a list).
+    template <typename K, typename V, typename Rng>
+    static std::vector<std::pair<K, V>> Shuffle(const std::map<K, V>& dict, Rng& random) {
+        std::vector<std::pair<K, V>> entries(dict.begin(), dict.end());
+        Shuffle(entries, random);
+        return entries;
+    }
+    template <typename K, typename V>
+    static std::vector<std::pair<K, V>> Shuffle(const std::map<K, V>& dict) {
+        auto random = MakeRandom();
+        return Shuffle(dict, random);
+    }
+
+    template <typename T>
+    static void Swap(std::vector<T>& list, size_t i, size_t j) {
+        using std::swap;
+        swap(list[i], list[j]);
+    }
+
+    template <typename T>
+    static void LogElements(const std::vector<T>& list) {
+        engine::Log::Info("Begin List");
+        for (const auto& element : list) engine::Log::Info("{}", element);
+    }
+};
+
+}  // namespace qm

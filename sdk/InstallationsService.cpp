@@ -1,0 +1,57 @@
+#include "sdk/InstallationsService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Paths.h"
+
+namespace qm::sdk {
+
+namespace {
+constexpr size_t kIdLength = 22;
+constexpr const char* kIdFile = "installation_id";
+
+bool LooksLikeId(const std::string& id) {
+    return id.size() == kIdLength && std::all_of(id.begin(), id.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+           });
+}
+}  // namespace
+
+InstallationsService::InstallationsService() : worker_("installations sdk") {}
+
+std::string InstallationsService::LoadOrCreateId(const std::string& folder) {
+    auto path = std::filesystem::path(folder) / kIdFile;
+    std::string id;
+    if (std::ifstream in(path); in) std::getline(in, id);
+    if (LooksLikeId(id)) return id;
+
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, 63);
+    id.clear();
+    for (size_t i = 0; i < kIdLength; ++i) id += kAlphabet[pick(device)];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream out(path, std::ios::trunc);
+    out << id << '\n';
+    if (!out) engine::Log::Error("could not store the installation id in {}", path.string());
+    return id;
+}
+
+void InstallationsService::GetIdAsync(std::function<void(const std::string& id)> done) {
+    auto* engine = engine::Engine::CurrentOrNull();
+    std::string folder = engine ? engine->paths().PersistentData() : std::string();
+    worker_.Post([done = std::move(done), folder] {
+        std::string id = folder.empty() ? std::string(kIdLength, '0') : LoadOrCreateId(folder);
+        if (done) done(id);
+    });
+}
+
+}  // namespace qm::sdk
