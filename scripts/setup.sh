@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core
+  fonts-noto-cjk
 )
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 

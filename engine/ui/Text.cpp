@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -31,8 +33,8 @@ uint32_t DecodeAt(const std::string& s, size_t& i) {
     return cp;
 }
 
-// Scripts that need HarfBuzz told their direction and name to shape correctly.
-void ApplyScript(TTF_Font* font, const std::string& text) {
+// Scripts that need HarfBuzz told their direction and name to shape correctly. True for RTL.
+bool ApplyScript(TTF_Font* font, const std::string& text) {
     const char* script = "Latn";
     TTF_Direction direction = TTF_DIRECTION_LTR;
     for (size_t i = 0; i < text.size();) {
@@ -48,6 +50,29 @@ void ApplyScript(TTF_Font* font, const std::string& text) {
     }
     TTF_SetFontDirection(font, direction);
     TTF_SetFontScriptName(font, script);
+    return direction == TTF_DIRECTION_RTL;
+}
+
+// SDL_ttf shapes a whole run in one direction and has no bidi step, so numbers and Latin words
+// inside right-to-left text would come out mirrored ("12" as "21"). Reversing each such ASCII
+// stretch beforehand makes the RTL layout put it back in reading order.
+std::string ReverseLtrStretches(std::string text) {
+    auto ltr = [](unsigned char c) { return std::isalnum(c) != 0; };
+    auto joiner = [](unsigned char c) { return c == '.' || c == ',' || c == ':'; };
+    for (size_t i = 0; i < text.size();) {
+        if (!ltr(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && (ltr(static_cast<unsigned char>(text[end])) ||
+                                     (joiner(static_cast<unsigned char>(text[end])) && end + 1 < text.size() &&
+                                      ltr(static_cast<unsigned char>(text[end + 1])))))
+            ++end;
+        std::reverse(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(end));
+        i = end;
+    }
+    return text;
 }
 
 float MeasurePixels(TTF_Font* font, const std::string& text) {
@@ -248,10 +273,10 @@ std::shared_ptr<Texture> Text::RenderRun(const RichRun& run, float& w, float& h)
     const float scale = scale_ > 0 ? scale_ : 1.f;
     TTF_Font* font = FontLibrary::Shared().Get(font_, PixelSizeOf(run), bold_ || run.bold, run.italic);
     if (!font || run.text.empty()) return nullptr;
-    ApplyScript(font, run.text);
+    const std::string shown = ApplyScript(font, run.text) ? ReverseLtrStretches(run.text) : run.text;
     // Rendered white: colour and fades are a tint, so they never re-make the texture.
     std::unique_ptr<SDL_Surface, SurfaceFree> surface(
-        TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!surface) {
         Log::Error("Text '{}': cannot render \"{}\": {}", gameObject().name(), run.text, TTF_GetError());
         return nullptr;
