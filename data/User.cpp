@@ -1,0 +1,212 @@
+#include "data/User.h"
+
+#include <charconv>
+#include <limits>
+
+#include "data/Const.h"
+#include "data/EngineBoundSlot.h"
+#include "data/GameDatabase.h"
+#include "data/PlayerItem.h"
+#include "data/UserDataJson.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+
+namespace qm {
+
+namespace {
+
+struct UserState {
+    bool loaded = false;
+    UserData data;
+    engine::Event<int, int> itemAcquired;
+    std::function<LocalDateTime::TimePoint()> clock;
+};
+
+EngineBoundSlot<UserState>& Slot() {
+    static EngineBoundSlot<UserState> slot;
+    return slot;
+}
+
+UserState& LoadedState() {
+    UserState& state = Slot().Get();
+    if (!state.loaded) User::Load();
+    return state;
+}
+
+LocalDateTime::TimePoint Now() {
+    UserState& state = Slot().Get();
+    return state.clock ? state.clock() : LocalDateTime::Now();
+}
+
+int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+// The format version as a number, the way a lenient integer parse reads it: surrounding
+// spaces and a leading '+' allowed; nothing for anything else.
+std::optional<int> VersionNumber(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string DamagedKey(engine::Prefs& prefs) {
+    const std::string stamp = LocalDateTime::Format(Now());
+    // "MM/dd/yyyy HH:mm:ss" -> "yyyyMMdd-HHmmss": a key without separators.
+    const std::string date = stamp.substr(6, 4) + stamp.substr(0, 2) + stamp.substr(3, 2) + "-" +
+                             stamp.substr(11, 2) + stamp.substr(14, 2) + stamp.substr(17, 2);
+    std::string key = User::PREF_DAMAGED_PREFIX + date;
+    for (int n = 2; prefs.HasKey(key); ++n) key = User::PREF_DAMAGED_PREFIX + date + "-" + std::to_string(n);
+    return key;
+}
+
+void StartNewRecord(UserState& state) {
+    state.data = UserData{};
+    state.data.hintAcquired = 1;
+    User::UnlockStory(1);
+}
+
+}  // namespace
+
+UserData& User::data() { return LoadedState().data; }
+
+void User::Load() {
+    UserState& state = Slot().Get();
+    state.loaded = true;
+    engine::Prefs& prefs = engine::Engine::Current().prefs();
+    const std::string text = prefs.GetString(PREF_USER_DATA, "");
+    if (text.empty()) {
+        StartNewRecord(state);
+        Save();
+        return;
+    }
+    std::string error;
+    std::string warning;
+    auto parsed = UserDataJson::Parse(text, error, &warning);
+    if (!parsed) {
+        // Nothing the player earned is thrown away: the text stays in the store for repair.
+        const std::string aside = DamagedKey(prefs);
+        prefs.SetString(aside, text);
+        engine::Log::Error("The stored progress cannot be read ({}); kept under \"{}\", starting a new record", error,
+                           aside);
+        StartNewRecord(state);
+        Save();
+        return;
+    }
+    if (!warning.empty()) engine::Log::Warning(warning);
+    state.data = std::move(*parsed);
+    if (auto version = VersionNumber(state.data.version); version && *version > LAST_MIGRATED_VERSION) return;
+    // Older formats kept the hints in their own counter.
+    state.data.itemsOwned.insert_or_assign(std::to_string(Const::itemHintId), state.data.hintAcquired);
+    Save();
+}
+
+bool User::Save() {
+    UserState& state = LoadedState();
+    state.data.version = std::to_string(Const::BUILD_VERSION_CODE);
+    engine::Prefs& prefs = engine::Engine::Current().prefs();
+    prefs.SetString(PREF_USER_DATA, UserDataJson::ToJson(state.data));
+    return prefs.Save();
+}
+
+std::string User::DataToString() { return UserDataJson::ToJson(data()); }
+
+StorySaveData& User::GetStorySave(int storyID) {
+    UserData& d = data();
+    const std::string key = std::to_string(storyID);
+    auto it = d.storySaves.find(key);
+    if (it != d.storySaves.end()) return it->second;
+    engine::Log::Info("Story key " + key + " not exist, making new story save");
+    StorySaveData story;
+    story.storyID = storyID;
+    return d.storySaves.emplace(key, std::move(story)).first->second;
+}
+
+StageSaveData& User::GetStageSave(const StageData& stageData) {
+    return GetStageSave(stageData.story_id, stageData.order_in_story, stageData.id);
+}
+
+StageSaveData& User::GetStageSave(int storyId, int orderInStory, int stageId) {
+    StorySaveData& story = GetStorySave(storyId);
+    const std::string key = std::to_string(orderInStory);
+    if (auto it = story.stageSaves.find(key); it != story.stageSaves.end()) return it->second;
+    StageSaveData save;
+    save.orderInStory = orderInStory;
+    save.stageID = stageId;
+    if (orderInStory > 1) {
+        // Walks down the story: each earlier save is made by the same rule.
+        if (auto previous = GameDatabase::Service().GetStageData(storyId, orderInStory - 1))
+            save.isUnlocked = GetStageSave(*previous).isCompleted;
+        else
+            engine::Log::Error("previousStageData {0} - {1} null", storyId, orderInStory - 1);
+    }
+    return story.stageSaves.insert_or_assign(key, std::move(save)).first->second;
+}
+
+void User::UnlockStory(int storyId) {
+    GetStorySave(storyId).isUnlocked = true;
+    if (auto first = GameDatabase::Service().GetStageData(storyId, 1)) GetStageSave(*first).isUnlocked = true;
+}
+
+void User::OnStageComplete(const StageData& stageData) {
+    StageSaveData& save = GetStageSave(stageData);
+    save.isCompleted = true;
+    save.isUnlocked = true;
+    save.ResetFoundObjects();
+    if (auto next = GameDatabase::Service().GetStageData(stageData.story_id, stageData.order_in_story + 1))
+        GetStageSave(*next).isUnlocked = true;
+    else
+        UnlockStory(stageData.story_id + 1);
+    UserData& d = data();
+    d.stagesPlayed = SaturatingAdd(d.stagesPlayed, 1);
+    Save();
+}
+
+int User::GetItemOwnedAmount(int id) { return GetItemOwnedAmountByKey(std::to_string(id)); }
+
+int User::GetItemOwnedAmountByKey(const std::string& key) {
+    auto& items = data().itemsOwned;
+    auto it = items.find(key);
+    if (it == items.end()) it = items.emplace(key, PlayerItem::GetDefaultAmount(key)).first;
+    return it->second;
+}
+
+void User::AddItemById(int id, int amount) {
+    const std::string key = std::to_string(id);
+    GetItemOwnedAmountByKey(key);
+    int& owned = data().itemsOwned[key];
+    owned = SaturatingAdd(owned, amount);
+    const int now = owned;
+    callbackOnItemAcquire().Invoke(id, now);
+    Save();
+}
+
+void User::AddHint(int number) { AddItemById(Const::itemHintId, number); }
+
+LocalDateTime::TimePoint User::GetNextFreeHintTime() {
+    UserData& d = data();
+    if (!d.timeGiveNextFreeHint) d.timeGiveNextFreeHint = LocalDateTime::StartOfDay(Now());
+    return *d.timeGiveNextFreeHint;
+}
+
+void User::SetNextFreeHintTime() {
+    data().timeGiveNextFreeHint = LocalDateTime::StartOfDay(Now()) + std::chrono::days{1};
+}
+
+bool User::IsFreeHintAvailable() { return Now() >= GetNextFreeHintTime(); }
+
+engine::Event<int, int>& User::callbackOnItemAcquire() { return Slot().Get().itemAcquired; }
+
+void User::SetClock(std::function<LocalDateTime::TimePoint()> clock) { Slot().Get().clock = std::move(clock); }
+
+void User::ResetForTests() { Slot().Reset(); }
+
+}  // namespace qm
