@@ -1,0 +1,113 @@
+#include "menus/PopupController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace qm {
+
+namespace {
+
+void SetShown(engine::Button* button, bool shown) {
+    if (button) button->gameObject().SetActive(shown);
+}
+
+// A button's label is the text on its child.
+void SetLabel(engine::Button* button, const std::string& label) {
+    if (!button || label.empty()) return;
+    if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true))
+        text->SetText(label);
+}
+
+}  // namespace
+
+void PopupController::SetParts(const Parts& parts) {
+    m_Title = parts.title;
+    m_Text = parts.text;
+    m_OkButton = parts.okButton;
+    m_YesButton = parts.yesButton;
+    m_NoButton = parts.noButton;
+    m_CloseButton = parts.closeButton;
+    m_Background = parts.background;
+}
+
+void PopupController::OnActive(const std::any& data) {
+    if (const PopupData* record = PopupData::From(data, SceneName())) {
+        m_PopupData = *record;
+        ApplyRecord(*m_PopupData);
+    }
+    AttachHandlers();
+}
+
+void PopupController::ApplyRecord(const PopupData& record) {
+    const bool ok = record.type() == PopupType::OK;
+    SetShown(m_OkButton.get(), ok);
+    SetShown(m_CloseButton.get(), ok);
+    SetShown(m_YesButton.get(), !ok);
+    SetShown(m_NoButton.get(), !ok);
+    if (auto* title = m_Title.get()) title->SetText(record.title());
+    if (auto* text = m_Text.get()) text->SetText(record.text());
+    SetLabel(m_YesButton.get(), record.okText());
+    SetLabel(m_OkButton.get(), record.okText());
+    SetLabel(m_NoButton.get(), record.cancelText());
+}
+
+void PopupController::AttachHandlers() {
+    engine::Ref<PopupController> self(this);
+    auto connect = [](engine::ScopedConnection& slot, engine::Button* button, auto handler) {
+        slot.Disconnect();
+        if (button) slot = button->onClick.Connect(std::move(handler));
+    };
+    connect(m_OkClick, m_OkButton.get(), [self] {
+        if (self) self->OnOkButton();
+    });
+    connect(m_YesClick, m_YesButton.get(), [self] {
+        if (self) self->OnOkButton();
+    });
+    connect(m_NoClick, m_NoButton.get(), [self] {
+        if (self) self->OnCancelButton();
+    });
+    // The close button sits only on OK popups, where closing is the same answer as OK.
+    connect(m_CloseClick, m_CloseButton.get(), [self] {
+        if (self) self->OnOkButton();
+    });
+    connect(m_BackgroundClick, m_Background.get(), [self] {
+        if (self) self->OnBackgroundTap();
+    });
+}
+
+bool PopupController::CloseWith(bool ok) {
+    // A late tap must not close whatever screen has come on top since.
+    if (Manager::TopController() != this) {
+        engine::Log::Warning("{} is not the top screen; the tap does not close anything",
+                             SceneName());
+        return false;
+    }
+    // Set before closing: a screen without an animation is hidden within Close itself.
+    m_OkTapped = ok;
+    Manager::Close();
+    return true;
+}
+
+void PopupController::OnOkButton() {
+    CloseWith(true);
+}
+
+void PopupController::OnCancelButton() {
+    CloseWith(false);
+}
+
+void PopupController::OnBackgroundTap() {
+    const bool ok = !m_PopupData || m_PopupData->type() == PopupType::OK;
+    if (ok) CloseWith(true);
+}
+
+void PopupController::OnHidden() {
+    if (m_CallbackRun || !m_PopupData) return;
+    m_CallbackRun = true;
+    const Manager::Callback& callback = m_OkTapped ? m_PopupData->onOk() : m_PopupData->onCancel();
+    if (callback) engine::Guarded("PopupData callback", callback);
+}
+
+}  // namespace qm
