@@ -20,9 +20,13 @@ function(qm_game_module name)
 endfunction()
 
 qm_game_module(analytics)
-qm_game_module(services DEPS game_analytics)
+# The localisation store reads its SQLite database at run time.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET GLOBAL sqlite3)
+qm_game_module(services DEPS game_analytics PkgConfig::SQLITE3)
 qm_game_module(framework DEPS game_services game_analytics)
-qm_game_module(data DEPS game_services game_analytics game_framework)
+# The content database is read through the sqlite3 C API.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+qm_game_module(data DEPS game_services game_analytics game_framework PkgConfig::SQLITE3)
 qm_game_module(menus DEPS game_framework game_services game_data)
 qm_game_module(game DEPS game_menus game_data game_framework game_services)
 qm_game_module(endless DEPS game_menus game_data game_framework game_services)

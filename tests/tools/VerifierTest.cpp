@@ -11,6 +11,7 @@
 #include "tools/bake/Database.h"
 #include "tools/bake/FileUtil.h"
 #include "tools/bake/Verifier.h"
+#include "tools/bake/WavWriter.h"
 
 namespace bake {
 namespace {
@@ -149,6 +150,106 @@ TEST_F(VerifierTest, ReportsAWrongSchema) {
     std::string problems = Problems();
     EXPECT_NE(problems.find("StoryData columns are \"id INTEGER, title TEXT\""), std::string::npos) << problems;
     EXPECT_NE(problems.find("StageData columns"), std::string::npos) << problems;
+}
+
+TEST_F(VerifierTest, ReportsBrokenItemsEndlessContentThemesAndSounds) {
+    const std::string field = "MiniGame/Endless/Standard/Objects.json";
+    auto dropSprites = [](json& atlas, auto pred) {
+        auto& s = atlas["sprites"];
+        s.erase(std::remove_if(s.begin(), s.end(), pred), s.end());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(VerifierTest&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"item record missing",
+         [](VerifierTest& t) { fs::remove(t.dir_.path() / "PlayerItemData/2.json"); },
+         "PlayerItemData/2.json: missing"},
+        {"item renamed",
+         [](VerifierTest& t) {
+             json d = t.Read("PlayerItemData/3.json");
+             d["item_name"] = "Sonar";
+             t.Write("PlayerItemData/3.json", d);
+         },
+         "PlayerItemData/3.json: item_name is not \"Radar\""},
+        {"item icon not in the skin",
+         [](VerifierTest& t) {
+             json d = t.Read("PlayerItemData/1.json");
+             d["iconSprite"]["sprite"] = "icon_nothing";
+             t.Write("PlayerItemData/1.json", d);
+         },
+         "UI/Skin: no sprite \"icon_nothing\""},
+        {"short endless atlas",
+         [&](VerifierTest& t) {
+             json a = t.Read(field);
+             dropSprites(a, [](const json& e) {
+                 return std::stoi(e["name"].get<std::string>().substr(8)) >= 40;
+             });
+             t.Write(field, a);
+         },
+         "40 pictures numbered Objects_0 on, needs 60"},
+        {"endless pictures out of width order",
+         [&](VerifierTest& t) {
+             json a = t.Read(field);
+             for (auto& e : a["sprites"])
+                 if (e["name"] == "Objects_50") e["w"] = 1;
+             t.Write(field, a);
+         },
+         "Objects_50 is narrower than the picture before it"},
+        {"a gap in the endless numbering",
+         [&](VerifierTest& t) {
+             json a = t.Read(field);
+             dropSprites(a, [](const json& e) { return e["name"] == "Objects_5"; });
+             t.Write(field, a);
+         },
+         "5 pictures numbered Objects_0 on"},
+        {"too few bot names",
+         [](VerifierTest& t) {
+             FileUtil::WriteAtomically(t.dir_.path() / "MiniGame/Endless/BotName",
+                                       std::string("Ann,Bob,Ann,,Cy"));
+         },
+         "3 distinct names, needs 12"},
+        {"leaderboard sprite missing",
+         [&](VerifierTest& t) {
+             json a = t.Read("MiniGame/Endless/Asset.json");
+             dropSprites(a, [](const json& e) { return e["name"] == "Reward_2_Opened"; });
+             t.Write("MiniGame/Endless/Asset.json", a);
+         },
+         "MiniGame/Endless/Asset: no sprite \"Reward_2_Opened\""},
+        {"themed picture missing in one theme",
+         [&](VerifierTest& t) {
+             const std::string file = "ThemedSpriteAtlases/halloween/UI.json";
+             json a = t.Read(file);
+             dropSprites(a, [](const json& e) { return e["name"] == "icon_home"; });
+             t.Write(file, a);
+         },
+         "theme halloween: no picture \"icon_home\""},
+        {"theme record missing",
+         [](VerifierTest& t) { fs::remove(t.dir_.path() / "Themes/christmas.json"); },
+         "Themes/christmas.json: missing"},
+        {"loading picture missing",
+         [](VerifierTest& t) { fs::remove(t.dir_.path() / "LoadingScreen/default/loading_2.png"); },
+         "LoadingScreen/default/loading_2.png: missing or not a PNG"},
+        {"music too short",
+         [](VerifierTest& t) {
+             WavWriter::Save(std::vector<int16_t>(22050 * 3), 22050,
+                             t.dir_.path() / "Sounds/Bgm/THEME_MUSIC_1.wav");
+         },
+         "Sounds/Bgm/THEME_MUSIC_1: 3.0 s long, needs 30 s"},
+        {"effect missing",
+         [](VerifierTest& t) { fs::remove(t.dir_.path() / "Sounds/Sfx/OBJ_FIND_1 fix.wav"); },
+         "Sounds/Sfx/OBJ_FIND_1 fix: no .ogg and no readable 16-bit .wav"},
+    };
+    for (auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        fs::remove_all(dir_.path());
+        fs::copy(baked_->path(), dir_.path(), fs::copy_options::recursive);
+        tc.breakIt(*this);
+        std::string problems = Problems();
+        EXPECT_NE(problems.find(tc.expected), std::string::npos) << problems;
+    }
 }
 
 }  // namespace

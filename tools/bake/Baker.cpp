@@ -12,8 +12,10 @@
 
 #include "tools/bake/AtlasWriter.h"
 #include "tools/bake/BakeError.h"
+#include "tools/bake/ContentSteps.h"
 #include "tools/bake/DatabaseWriter.h"
 #include "tools/bake/FileUtil.h"
+#include "tools/bake/LocalizeStep.h"
 #include "tools/bake/ObjectArt.h"
 #include "tools/bake/Rng.h"
 #include "tools/bake/StepManifest.h"
@@ -118,6 +120,8 @@ void Baker::Run() {
     std::string codeHash = CodeHash();
     DatabaseStep(codeHash);
     PicturesStep(codeHash);
+    ContentSteps(config_, recipes_, Threads(), log_).Run(codeHash);
+    LocalizeStep(config_, log_).Run(codeHash);
 }
 
 void Baker::DatabaseStep(const std::string& codeHash) {

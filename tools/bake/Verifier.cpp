@@ -3,14 +3,22 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "tools/bake/AtlasWriter.h"
 #include "tools/bake/BakeError.h"
+#include "tools/bake/LocalizeStep.h"
 #include "tools/bake/Database.h"
 #include "tools/bake/FileUtil.h"
+#include "tools/bake/ContentRecipes.h"
+#include "tools/bake/ContentSteps.h"
+#include "tools/bake/LeaderboardPainter.h"
 #include "tools/bake/PngWriter.h"
+#include "tools/bake/SkinPainter.h"
+#include "tools/bake/SoundSynth.h"
+#include "tools/bake/WavWriter.h"
 
 namespace bake {
 namespace fs = std::filesystem;
@@ -63,6 +71,15 @@ std::vector<std::string> Verifier::Run() {
         if (thumbs.ok && !thumbs.sprites.count(fmt::format("THUMBNAIL_STORY_{}", id)))
             Problem(fmt::format("story {}: no THUMBNAIL_STORY_{} in StoryThumbnailAtlas", id, id));
     }
+    for (auto check : {&Verifier::CheckItems, &Verifier::CheckEndless, &Verifier::CheckThemes,
+                       &Verifier::CheckSounds}) {
+        try {
+            (this->*check)();
+        } catch (const std::exception& e) {
+            Problem(e.what());
+        }
+    }
+    for (auto& p : LocalizeStep::Verify(dir_)) Problem(std::move(p));
     return problems_;
 }
 
@@ -244,6 +261,158 @@ void Verifier::CheckStage(const Stage& stage) {
         if (std::abs(x) + hw > halfW + kSlack || std::abs(y) + hh > halfH + kSlack)
             Problem(fmt::format("{}: \"{}\" at ({}, {}) lies outside the picture", dataName, name, x, y));
     }
+}
+
+void Verifier::NeedSprites(const std::string& stem, const std::vector<std::string>& names) {
+    const Atlas& atlas = LoadAtlas(stem);
+    if (!atlas.ok) return;
+    for (auto& n : names)
+        if (!atlas.sprites.count(n)) Problem(stem + ": no sprite \"" + n + "\"");
+}
+
+void Verifier::CheckItems() {
+    const char* expected[] = {"Hint", "Scanner", "Radar"};
+    for (int id = 1; id <= 3; ++id) {
+        std::string file = fmt::format("PlayerItemData/{}.json", id);
+        if (!fs::exists(dir_ / file)) {
+            Problem(file + ": missing");
+            continue;
+        }
+        auto doc = nlohmann::json::parse(FileUtil::ReadText(dir_ / file), nullptr, false);
+        if (!doc.is_object()) {
+            Problem(file + ": not a JSON object");
+            continue;
+        }
+        if (doc.value("id", nlohmann::json()) != id)
+            Problem(file + ": id is not " + std::to_string(id));
+        if (doc.value("item_name", nlohmann::json()) != expected[id - 1])
+            Problem(file + ": item_name is not \"" + expected[id - 1] + "\"");
+        auto description = doc.value("shop_description", nlohmann::json());
+        if (!description.is_string() || description.get<std::string>().empty())
+            Problem(file + ": no shop_description");
+        auto icon = doc.value("iconSprite", nlohmann::json());
+        if (!icon.is_object() || !icon.value("atlas", nlohmann::json()).is_string() ||
+            !icon.value("sprite", nlohmann::json()).is_string()) {
+            Problem(file + ": iconSprite needs \"atlas\" and \"sprite\"");
+            continue;
+        }
+        std::string atlas = icon["atlas"].get<std::string>();
+        if (atlas.empty() || atlas.front() == '/' || atlas.find("..") != std::string::npos) {
+            Problem(file + ": iconSprite atlas \"" + atlas + "\" is not a plain resource path");
+            continue;
+        }
+        NeedSprites(atlas, {icon["sprite"].get<std::string>()});
+    }
+}
+
+void Verifier::CheckEndless() {
+    const std::string folder = "MiniGame/Endless/Standard";
+    std::vector<std::string> groups;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir_ / folder, ec))
+        if (e.path().extension() == ".json") groups.push_back(e.path().stem().string());
+    std::sort(groups.begin(), groups.end());
+    if (groups.empty()) Problem(folder + ": no endless picture atlas");
+    for (auto& group : groups) {
+        std::string stem = folder + "/" + group;
+        const Atlas& atlas = LoadAtlas(stem);
+        if (!atlas.ok) continue;
+        int count = 0, lastWidth = 0;
+        for (;; ++count) {
+            auto it = atlas.sprites.find(fmt::format("{}_{}", group, count));
+            if (it == atlas.sprites.end()) break;
+            if (it->second.w < lastWidth)
+                Problem(fmt::format("{}: {}_{} is narrower than the picture before it", stem, group,
+                                    count));
+            lastWidth = it->second.w;
+        }
+        if (count < ContentRecipes::kMinEndlessPictures)
+            Problem(fmt::format("{}: {} pictures numbered {}_0 on, needs {}", stem, count, group,
+                                ContentRecipes::kMinEndlessPictures));
+        if (static_cast<int>(atlas.sprites.size()) != count)
+            Problem(fmt::format("{}: {} sprites that are not numbered {}_0, {}_1...", stem,
+                                static_cast<int>(atlas.sprites.size()) - count, group, group));
+    }
+
+    const std::string botFile = "MiniGame/Endless/BotName";
+    if (!fs::exists(dir_ / botFile)) {
+        Problem(botFile + ": missing");
+    } else {
+        std::string text = FileUtil::ReadText(dir_ / botFile);
+        std::set<std::string> names;
+        size_t start = 0;
+        for (size_t comma; start <= text.size(); start = comma + 1) {
+            comma = std::min(text.find(',', start), text.size());
+            std::string name = text.substr(start, comma - start);
+            if (name.empty())
+                Problem(botFile + ": an empty name");
+            else
+                names.insert(name);
+        }
+        if (static_cast<int>(names.size()) < ContentRecipes::kMinBotNames)
+            Problem(fmt::format("{}: {} distinct names, needs {}", botFile, names.size(),
+                                ContentRecipes::kMinBotNames));
+    }
+    NeedSprites("MiniGame/Endless/Asset",
+                LeaderboardPainter::SpriteNames(ContentRecipes::kAvatars));
+}
+
+void Verifier::CheckThemes() {
+    NeedSprites(ContentSteps::kSkinAtlas, SkinPainter::SpriteNames());
+    std::set<std::string> defaultNames;
+    for (const char* theme : {"default", "christmas", "halloween"}) {
+        std::string file = std::string("Themes/") + theme + ".json";
+        auto doc = fs::exists(dir_ / file)
+                       ? nlohmann::json::parse(FileUtil::ReadText(dir_ / file), nullptr, false)
+                       : nlohmann::json();
+        if (!doc.is_object() || doc.value("name", nlohmann::json()) != theme ||
+            !doc.value("spriteAtlasPaths", nlohmann::json()).is_array() ||
+            doc["spriteAtlasPaths"].empty()) {
+            Problem(file + ": missing, or without its name and spriteAtlasPaths");
+        } else {
+            std::set<std::string> names;
+            for (auto& a : doc["spriteAtlasPaths"]) {
+                std::string atlasName = a.is_string() ? a.get<std::string>() : "";
+                if (atlasName.empty() || atlasName.find("..") != std::string::npos ||
+                    atlasName.front() == '/') {
+                    Problem(file + ": atlas name \"" + atlasName + "\" is not a plain name");
+                    continue;
+                }
+                const Atlas& atlas =
+                    LoadAtlas(std::string("ThemedSpriteAtlases/") + theme + "/" + atlasName);
+                for (auto& [n, r] : atlas.sprites) names.insert(n);
+            }
+            if (std::string(theme) == "default") defaultNames = names;
+            for (auto& n : defaultNames)
+                if (!names.count(n))
+                    Problem(fmt::format("theme {}: no picture \"{}\" (the default theme has it)",
+                                        theme, n));
+        }
+        std::vector<std::string> pictures = {"splash"};
+        for (int i = 1; i <= ContentSteps::kLoadingPictures; ++i)
+            pictures.push_back(fmt::format("loading_{}", i));
+        for (auto& p : pictures) {
+            std::string png = fmt::format("LoadingScreen/{}/{}.png", theme, p);
+            if (!PngWriter::ReadSize(dir_ / png)) Problem(png + ": missing or not a PNG");
+        }
+    }
+}
+
+void Verifier::CheckSounds() {
+    auto check = [&](const std::string& path, double minSeconds) {
+        if (fs::exists(dir_ / (path + ".ogg"))) return;
+        auto info = WavWriter::ReadInfo(dir_ / (path + ".wav"));
+        if (!info)
+            Problem(path + ": no .ogg and no readable 16-bit .wav");
+        else if (info->Seconds() < minSeconds)
+            Problem(fmt::format("{}: {:.1f} s long, needs {:.0f} s", path, info->Seconds(),
+                                minSeconds));
+        else if (info->frames == 0)
+            Problem(path + ": silent, no samples");
+    };
+    for (const char* music : {"THEME_MUSIC_1", "CHRISTMAS_theme_sound_1"})
+        check(std::string("Sounds/Bgm/") + music, 30.0);
+    for (auto& effect : SoundSynth::EffectNames()) check("Sounds/Sfx/" + effect, 0.0);
 }
 
 }  // namespace bake

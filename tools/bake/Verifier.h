@@ -36,6 +36,12 @@ private:
     void CheckDatabase();
     const Atlas& LoadAtlas(const std::string& stem);
     void CheckStage(const Stage& stage);
+    void CheckItems();
+    void CheckEndless();
+    void CheckThemes();
+    void CheckSounds();
+    // Reports every name of `names` that the atlas lacks.
+    void NeedSprites(const std::string& stem, const std::vector<std::string>& names);
     void Problem(std::string text) { problems_.push_back(std::move(text)); }
 
     std::filesystem::path dir_;
