@@ -14,8 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
-#include "framework/SceneTable.h"
-#include "menus/PopupScenes.h"
+#include "app/SceneTable.h"
 #include "sdk/Services.h"
 
 namespace qm::app {
@@ -87,8 +86,7 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
     }
 
     auto game = std::make_unique<engine::Engine>(MakeConfig(o));
-    qm::RegisterScenes(*game);  // the game's scene builders and templates
-    qm::RegisterPopupScenes(*game);
+    RegisterScenes(*game);  // the game's scene builders and templates
     qm::sdk::ApplyLaunchPushOptions(o.push);  // the launch notification's data
     if (!game->scenes().HasBuilder(o.scene)) {
         engine::Log::Error("unknown scene \"{}\"", o.scene);

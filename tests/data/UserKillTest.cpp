@@ -50,8 +50,9 @@ using Clock = std::chrono::steady_clock;
 }
 
 // Reads acknowledgements until the deadline or the end of the pipe (or, with firstOnly,
-// the first one); keeps the last.
-void ReadAcks(int fd, Clock::time_point until, int32_t& last, bool& any, bool firstOnly = false) {
+// the first one); keeps the last. With drain, reads everything already in the pipe.
+void ReadAcks(int fd, Clock::time_point until, int32_t& last, bool& any, bool firstOnly = false,
+              bool drain = false) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         pollfd p{fd, POLLIN, 0};
@@ -64,7 +65,7 @@ void ReadAcks(int fd, Clock::time_point until, int32_t& last, bool& any, bool fi
             any = true;
             if (firstOnly) return;
         }
-        if (Clock::now() >= until) return;
+        if (!drain && Clock::now() >= until) return;
     }
 }
 
@@ -100,7 +101,7 @@ TEST(UserKillTest, EveryReloadAfterAKillParsesAndHoldsTheLastAcknowledgedSave) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ReadAcks(fds[0], Clock::now(), last, any);  // acknowledgements already in the pipe
+        ReadAcks(fds[0], Clock::now(), last, any, false, true);  // all acknowledgements already sent
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself, status " << status;
         roundsWithAcks += any;

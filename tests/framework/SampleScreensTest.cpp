@@ -8,7 +8,7 @@
 #include "framework/Controller.h"
 #include "framework/Manager.h"
 #include "framework/ManagerObject.h"
-#include "framework/SceneTable.h"
+#include "framework/FrameworkScenes.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace qm {
@@ -22,7 +22,7 @@ class SampleScreensTest : public engine::testing::HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         Manager::ResetForTests();
-        RegisterScenes(engine());
+        RegisterFrameworkScenes(engine());
         engine().scenes().LoadScene("DMain");
         ASSERT_TRUE(RunUntil([] { return Manager::Object() && Settled(); }, 180));
         log_.Clear();

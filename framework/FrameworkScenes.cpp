@@ -1,6 +1,5 @@
-#include "framework/SceneTable.h"
+#include "framework/FrameworkScenes.h"
 
-#include "analytics/ToastMessage.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkTemplates.h"
 #include "framework/LoadingScreenTemplate.h"
@@ -8,9 +7,8 @@
 
 namespace qm {
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterFrameworkScenes(engine::Engine& engine) {
     RegisterFrameworkTemplates(engine);
-    ToastMessage::RegisterTemplate(engine.templates());
     RegisterLoadingScreenTemplate(engine);
     engine::SceneManager& scenes = engine.scenes();
     scenes.RegisterBuilder("DMain", samples::BuildDMainScene);

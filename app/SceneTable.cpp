@@ -1,0 +1,16 @@
+#include "app/SceneTable.h"
+
+#include "analytics/ToastMessage.h"
+#include "engine/Engine.h"
+#include "framework/FrameworkScenes.h"
+#include "menus/PopupScenes.h"
+
+namespace qm::app {
+
+void RegisterScenes(engine::Engine& engine) {
+    RegisterFrameworkScenes(engine);
+    ToastMessage::RegisterTemplate(engine.templates());
+    RegisterPopupScenes(engine);
+}
+
+}  // namespace qm::app
