@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the sanitizer build and runs every test.
+# Sets everything up, builds the sanitizer build and runs every test: a short bounded fuzzing
+# run of each parser of outside data, then the unit and end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-jobs=$(nproc)
-ctest --preset asan -j "$jobs"
+FUZZ_SECONDS="${FUZZ_SECONDS:-10}" fuzz/run_short.sh >build/fuzz-run.log 2>&1 || {
+  tail -n 40 build/fuzz-run.log
+  echo "fuzzing failed (full log: build/fuzz-run.log)" >&2
+  exit 1
+}
+grep -E '^== |Done [0-9]+ runs' build/fuzz-run.log || true
+ctest --preset asan -j "$(nproc)"
