@@ -1,0 +1,181 @@
+// Opening a stage: the story atlas pages decoded to textures plus the stage's picture data
+// parsed, the way the game does it, against the bare decode of the same page images. The
+// target is the stage load within 1.25 x the bare decode. BM_StageLoadVersusDecode times
+// both, alternating, in the same run and reports their medians and the ratio.
+// Needs the baked assets in <build>/bin/assets (target quillmoor_assets).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/PictureData.h"
+#include "data/StageResLoader.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/storage/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStory = 1;
+constexpr const char* kPicture = "kitchen_1";
+
+// <build>/bench/../bin/assets, found from the running program.
+fs::path BakedAssets() {
+    std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);
+    if (!base) return {};
+    std::error_code ec;
+    return fs::weakly_canonical(fs::path(base.get()) / ".." / "bin" / "assets", ec);
+}
+
+// A data folder that goes with the benchmark, so no player's saves are touched.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("qm-stagebench-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    fs::path path;
+};
+
+// The page image files the story atlas index lists, or the reason they cannot be used.
+struct AtlasPages {
+    std::vector<std::string> files;
+    std::string error;
+};
+
+AtlasPages ReadAtlasPages(const fs::path& assets) {
+    AtlasPages out;
+    const fs::path index = assets / (qm::StageResLoader::GetAtlasPath(kStory) + ".json");
+    std::ifstream in(index, std::ios::binary);
+    if (!in) {
+        out.error = "no baked assets at " + assets.string() + " (build the quillmoor_assets target first)";
+        return out;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.contains("pages") || !doc["pages"].is_array()) {
+        out.error = "the atlas index " + index.string() + " lists no pages";
+        return out;
+    }
+    for (const auto& page : doc["pages"])
+        if (page.is_string()) out.files.push_back((index.parent_path() / page.get<std::string>()).string());
+    if (out.files.empty()) out.error = "the atlas index " + index.string() + " lists no pages";
+    return out;
+}
+
+// A headless engine over the baked assets, set up as a phone build would be.
+struct StageBench {
+    StageBench() : assets(BakedAssets()), pages(ReadAtlasPages(assets)) {
+        if (!pages.error.empty()) return;
+        engine::Log::SetEcho(false);
+        engine::EngineConfig config;
+        config.headless = true;
+        config.render = false;
+        config.dataDir = (scratch.path / "data").string();
+        config.assetsDir = assets.string();
+        engine = std::make_unique<engine::Engine>(config);
+        if (!fs::exists(assets / (qm::PictureData::GetResPath(kPicture) + ".json")))
+            pages.error = "no picture data for " + std::string(kPicture) + " in " + assets.string();
+    }
+
+    // One stage opened from cold caches; false when a piece did not load.
+    bool LoadStage() {
+        engine::Resources& res = engine->resources();
+        res.Clear();
+        auto atlas = qm::StageResLoader::LoadAtlas(kStory);
+        auto data = qm::StageResLoader::LoadStagePictureData(kStory, kPicture);
+        const bool loaded = atlas && atlas->spriteCount() > 0 && data && !data->hiddenObjects.empty();
+        benchmark::DoNotOptimize(data);
+        atlas.reset();
+        res.Clear();  // the textures are freed inside the timing, as the decode frees its surfaces
+        return loaded;
+    }
+
+    // The same page files decoded and freed, nothing else.
+    bool DecodePages() const {
+        bool decoded = true;
+        for (const std::string& file : pages.files) {
+            SDL_Surface* surface = IMG_Load(file.c_str());
+            decoded = decoded && surface != nullptr;
+            benchmark::DoNotOptimize(surface);
+            SDL_FreeSurface(surface);
+        }
+        return decoded;
+    }
+
+    ScratchFolder scratch;
+    fs::path assets;
+    AtlasPages pages;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+void BM_StageLoad(benchmark::State& state) {
+    StageBench bench;
+    if (!bench.pages.error.empty()) return state.SkipWithError(bench.pages.error.c_str());
+    for (auto _ : state)
+        if (!bench.LoadStage()) return state.SkipWithError("the stage did not load (see the log)");
+    state.counters["pages"] = static_cast<double>(bench.pages.files.size());
+}
+BENCHMARK(BM_StageLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BarePageDecode(benchmark::State& state) {
+    StageBench bench;
+    if (!bench.pages.error.empty()) return state.SkipWithError(bench.pages.error.c_str());
+    for (auto _ : state)
+        if (!bench.DecodePages()) return state.SkipWithError("a page image did not decode");
+    state.counters["pages"] = static_cast<double>(bench.pages.files.size());
+}
+BENCHMARK(BM_BarePageDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
+// Both loads alternating, so that drift in the machine hits them alike; one iteration is one
+// pair. Counters: the two medians in milliseconds and stage_over_decode (target <= 1.25).
+void BM_StageLoadVersusDecode(benchmark::State& state) {
+    StageBench bench;
+    if (!bench.pages.error.empty()) return state.SkipWithError(bench.pages.error.c_str());
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    };
+    std::vector<double> stage, decode;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        if (!bench.LoadStage()) return state.SkipWithError("the stage did not load (see the log)");
+        stage.push_back(ms(start));
+        start = Clock::now();
+        if (!bench.DecodePages()) return state.SkipWithError("a page image did not decode");
+        decode.push_back(ms(start));
+    }
+    const double stageMs = Median(stage), decodeMs = Median(decode);
+    state.counters["stage_ms"] = stageMs;
+    state.counters["decode_ms"] = decodeMs;
+    state.counters["stage_over_decode"] = decodeMs > 0 ? stageMs / decodeMs : 0;
+}
+BENCHMARK(BM_StageLoadVersusDecode)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
