@@ -1,5 +1,7 @@
 #include "tools/bake/Baker.h"
 
+#include "tools/bake/Parallel.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -46,27 +48,6 @@ std::string CodeHash() {
     return fmt::format("{:x}-{:x}", static_cast<uint64_t>(size), static_cast<int64_t>(time));
 }
 
-// Runs job(i) for i in [0, count) on `threads` threads; rethrows the first failure by index,
-// so the message does not depend on scheduling.
-template <typename Job>
-void ParallelFor(size_t count, int threads, Job job) {
-    std::atomic<size_t> next{0};
-    std::vector<std::string> errors(count);
-    auto worker = [&] {
-        for (size_t i; (i = next++) < count;) {
-            try {
-                job(i);
-            } catch (const std::exception& e) {
-                errors[i] = e.what();
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < std::max(1, std::min<int>(threads, static_cast<int>(count))); ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
-    for (auto& e : errors)
-        if (!e.empty()) throw BakeError(e);
-}
 
 }  // namespace
 
@@ -172,7 +153,7 @@ void Baker::PicturesStep(const std::string& codeHash) {
             if (p.storyId == s) stages.push_back(&p);
         std::vector<std::optional<BuiltPicture>> built(stages.size());
         PictureBuilder builder(story, recipes_.decoys);
-        ParallelFor(stages.size(), Threads(), [&](size_t i) {
+        ParallelJobs(stages.size(), Threads(), [&](size_t i) {
             ObjectArt art(config_.art);
             built[i] = builder.Build(*stages[i], art);
         });
