@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -23,75 +24,229 @@ Texture::~Texture() {
 
 SDL_Texture* Texture::sdl() const { return rendererLife_.expired() ? nullptr : texture_.get(); }
 
+void Texture::SetPixels(std::vector<uint32_t> premultipliedArgb) {
+    auto owner = std::make_shared<std::vector<uint32_t>>(std::move(premultipliedArgb));
+    const size_t count = owner->size();
+    SetPixels(std::shared_ptr<const uint32_t[]>(owner, owner->data()), count);
+}
+
+void Texture::SetPixels(std::shared_ptr<const uint32_t[]> premultipliedArgb, size_t count) {
+    pixels_ = std::move(premultipliedArgb);
+    pixelCount_ = pixels_ ? count : 0;
+}
+
 namespace {
-// Straight ARGB8888 to premultiplied, rounding down as SDL's blitters do when they blend.
-uint32_t Premultiply(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
+
+// Straight alpha to premultiplied ARGB8888, rounding down as SDL's blitters do when they blend.
+// The formula leaves a == 255 unchanged and makes a == 0 all zero; those two skip the sums.
+inline uint32_t Premultiply(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    if (a == 255) return 0xFF000000u | (r << 16) | (g << 8) | b;
+    if (a == 0) return 0;
     auto scale = [a](uint32_t c) { return ((c * a + 1) * 257) >> 16; };
-    return (a << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) | scale(argb & 0xFF);
+    return (a << 24) | (scale(r) << 16) | (scale(g) << 8) | scale(b);
+}
+
+// Where the 8-bit channels sit in a pixel read as one native word (alpha 255 when there is none).
+struct Channels {
+    int bytes = 0;  // 3 or 4; 0 when the surface needs SDL to convert it first
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    bool hasAlpha = false;
+};
+
+// Plain 8-bit-per-channel pixels that can be read in place. Palettes, colour keys, packed
+// 16-bit or 10-bit formats are left to SDL's converter, which already handles them right.
+Channels ReadableChannels(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    Channels c;
+    if (f->palette || SDL_HasColorKey(surface) || f->Rloss || f->Gloss || f->Bloss) return c;
+    if (f->BytesPerPixel == 4 && (!f->Amask || !f->Aloss)) {
+        c.bytes = 4;
+    } else if (f->BytesPerPixel == 3 && !f->Amask && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        c.bytes = 3;  // three bytes gathered low byte first, which is how their masks read here
+    } else {
+        return c;
+    }
+    c.r = f->Rshift;
+    c.g = f->Gshift;
+    c.b = f->Bshift;
+    c.a = f->Ashift;
+    c.hasAlpha = f->Amask != 0;
+    return c;
+}
+
+// Locks what must be locked to read its pixels, for as long as it lives.
+class SurfaceRead {
+public:
+    explicit SurfaceRead(SDL_Surface* s) : surface_(s), ok_(SDL_LockSurface(s) == 0) {}
+    ~SurfaceRead() {
+        if (ok_) SDL_UnlockSurface(surface_);
+    }
+    SurfaceRead(const SurfaceRead&) = delete;
+    SurfaceRead& operator=(const SurfaceRead&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    SDL_Surface* surface_;
+    bool ok_;
+};
+
+// One row of 4-byte pixels into premultiplied ARGB; returns the AND of their alphas. Fixed
+// layouts are spelt out so that the compiler sees constant shifts.
+template <uint32_t R, uint32_t G, uint32_t B, uint32_t A>
+uint32_t ConvertRow4(const uint32_t* src, uint32_t* dst, int width) {
+    uint32_t alphaAnd = 0xFF;
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = src[x];
+        const uint32_t a = (p >> A) & 0xFF;
+        alphaAnd &= a;
+        dst[x] = Premultiply(a, (p >> R) & 0xFF, (p >> G) & 0xFF, (p >> B) & 0xFF);
+    }
+    return alphaAnd;
+}
+
+uint32_t ConvertRow(const uint8_t* src, uint32_t* dst, int width, const Channels& c) {
+    if (c.bytes == 4 && c.hasAlpha) {
+        const auto* in = reinterpret_cast<const uint32_t*>(src);
+        if (c.r == 0 && c.g == 8 && c.b == 16 && c.a == 24) return ConvertRow4<0, 8, 16, 24>(in, dst, width);
+        if (c.r == 16 && c.g == 8 && c.b == 0 && c.a == 24) return ConvertRow4<16, 8, 0, 24>(in, dst, width);
+    }
+    uint32_t alphaAnd = 0xFF;
+    for (int x = 0; x < width; ++x) {
+        uint32_t p;
+        if (c.bytes == 4) {
+            p = reinterpret_cast<const uint32_t*>(src)[x];
+        } else {
+            const uint8_t* q = src + x * 3;
+            p = static_cast<uint32_t>(q[0]) | static_cast<uint32_t>(q[1]) << 8 | static_cast<uint32_t>(q[2]) << 16;
+        }
+        const uint32_t a = c.hasAlpha ? (p >> c.a) & 0xFF : 0xFF;
+        alphaAnd &= a;
+        dst[x] = Premultiply(a, (p >> c.r) & 0xFF, (p >> c.g) & 0xFF, (p >> c.b) & 0xFF);
+    }
+    return alphaAnd;
+}
+
+// Every row into dst (width per row), which may be the surface's own memory when its rows are
+// packed 4-byte pixels: each pixel is read before it is overwritten. True when all are opaque.
+bool ConvertPixels(SDL_Surface* s, const Channels& c, uint32_t* dst) {
+    const auto* base = static_cast<const uint8_t*>(s->pixels);
+    uint32_t alphaAnd = 0xFF;
+    for (int y = 0; y < s->h; ++y)
+        alphaAnd &= ConvertRow(base + static_cast<ptrdiff_t>(y) * s->pitch,
+                               dst + static_cast<size_t>(y) * static_cast<size_t>(s->w), s->w, c);
+    return alphaAnd == 0xFF;
+}
+
+bool Packed4(SDL_Surface* s, const Channels& c) {
+    return c.bytes == 4 && s->pitch == s->w * 4 && !SDL_MUSTLOCK(s) && s->pixels;
 }
 
 struct Scan {
-    bool opaque = true;
-    std::vector<uint32_t> pixels;  // filled only when asked for
+    bool opaque = false;
+    std::shared_ptr<const uint32_t[]> pixels;  // null when they could not be read
 };
 
-// Whether every pixel is fully opaque (so that drawing it untinted needs no blending), and
-// optionally the premultiplied copy the offscreen rasteriser samples.
-Scan ScanSurface(SDL_Surface* surface, bool keepPixels) {
+// The premultiplied copy the offscreen rasteriser samples, made in one pass that also finds
+// whether any pixel is translucent. A surface handed over (owned) is converted where it lies
+// and kept as the store, so the large pages of an atlas are neither copied nor zero-filled.
+Scan ReadPixels(SDL_Surface* surface, SurfacePtr owned) {
     Scan scan;
-    if (!keepPixels && !surface->format->Amask && !surface->format->palette) return scan;
-    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb || SDL_LockSurface(argb.get()) != 0) {
-        Log::Error("Cannot read the pixels of a {}x{} image: {}", surface->w, surface->h, SDL_GetError());
-        scan.opaque = false;
+    Channels c = ReadableChannels(surface);
+    if (!c.bytes) {
+        owned.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!owned) {
+            Log::Error("Cannot read the pixels of a {}x{} image: {}", surface->w, surface->h, SDL_GetError());
+            return scan;
+        }
+        surface = owned.get();
+        c = ReadableChannels(surface);
+    }
+    if (owned && owned.get() == surface && Packed4(surface, c)) {
+        auto* store = static_cast<uint32_t*>(surface->pixels);
+        scan.opaque = ConvertPixels(surface, c, store);
+        // The surface's memory now holds ARGB whatever its format says; it is only ever read
+        // through the texture from here on.
+        std::shared_ptr<SDL_Surface> keeper(owned.release(), SdlSurfaceDeleter{});
+        scan.pixels = std::shared_ptr<const uint32_t[]>(keeper, store);
         return scan;
     }
-    if (keepPixels) scan.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
-    uint32_t alphaAnd = 0xFF;
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        uint32_t* out = keepPixels ? scan.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(argb->w) : nullptr;
-        for (int x = 0; x < argb->w; ++x) {
-            alphaAnd &= row[x] >> 24;
-            if (out) out[x] = Premultiply(row[x]);
-        }
-        if (!out && alphaAnd != 0xFF) break;
+    SurfaceRead lock(surface);
+    if (!lock.ok() || !c.bytes) {
+        Log::Error("Cannot read the pixels of a {}x{} image: {}", surface->w, surface->h, SDL_GetError());
+        return scan;
     }
-    SDL_UnlockSurface(argb.get());
-    scan.opaque = alphaAnd == 0xFF;
+    // Written in full below, so no time goes on zero-filling it first.
+    auto store = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(surface->w) *
+                                                            static_cast<size_t>(surface->h));
+    scan.opaque = ConvertPixels(surface, c, store.get());
+    scan.pixels = std::shared_ptr<const uint32_t[]>(std::move(store));
     return scan;
 }
 
-std::shared_ptr<Texture> Make(SDL_Surface* surface, std::string name) {
+// Whether every pixel is fully opaque, read from the alpha bytes where they lie; only formats
+// SDL must unpack are converted to find out.
+bool ReadOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (!f->Amask && !f->palette) return true;
+    const Channels c = ReadableChannels(surface);
+    if (c.bytes == 4) {
+        SurfaceRead lock(surface);
+        if (!lock.ok()) {
+            Log::Error("Cannot read the pixels of a {}x{} image: {}", surface->w, surface->h, SDL_GetError());
+            return false;
+        }
+        const uint32_t mask = f->Amask;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                if ((row[x] & mask) != mask) return false;
+        }
+        return true;
+    }
+    return ReadPixels(surface, nullptr).opaque;
+}
+
+// owned, when given, is the same surface handed over for its memory to be reused.
+std::shared_ptr<Texture> Make(SDL_Surface* surface, SurfacePtr owned, std::string name) {
     Renderer* renderer = Renderer::Active();
     if (!renderer || !renderer->sdl()) {
         Log::Error("Cannot make texture \"{}\": no renderer", name);
         return nullptr;
     }
-    std::unique_ptr<SDL_Texture, SdlTextureDeleter> tex(SDL_CreateTextureFromSurface(renderer->sdl(), surface));
+    // Offscreen frames are drawn on the CPU, straight from the converted pixels: SDL only
+    // holds a 1x1 stand-in that ties the texture to its renderer.
+    const bool offscreen = renderer->headless();
+    std::unique_ptr<SDL_Texture, SdlTextureDeleter> tex(
+        offscreen ? SDL_CreateTexture(renderer->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)
+                  : SDL_CreateTextureFromSurface(renderer->sdl(), surface));
     if (!tex) {
         Log::Error("Cannot make texture \"{}\": {}", name, SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    auto out = std::make_shared<Texture>(std::move(tex), surface->w, surface->h, renderer->life(), std::move(name));
-    // Offscreen frames are drawn on the CPU, straight from a copy of the pixels.
-    Scan scan = ScanSurface(surface, renderer->headless());
+    const int w = surface->w, h = surface->h;
+    auto out = std::make_shared<Texture>(std::move(tex), w, h, renderer->life(), std::move(name));
+    if (!offscreen) {
+        out->SetOpaque(ReadOpaque(surface));
+        return out;
+    }
+    Scan scan = ReadPixels(surface, std::move(owned));
     out->SetOpaque(scan.opaque);
-    out->SetPixels(std::move(scan.pixels));
+    out->SetPixels(std::move(scan.pixels), static_cast<size_t>(w) * static_cast<size_t>(h));
     return out;
 }
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::string& file) {
-    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> surface(IMG_Load(file.c_str()));
+    SurfacePtr surface(IMG_Load(file.c_str()));
     if (!surface) {
         Log::Error("Cannot load image \"{}\": {}", file, IMG_GetError());
         return nullptr;
     }
-    return Make(surface.get(), file);
+    SDL_Surface* raw = surface.get();
+    return Make(raw, std::move(surface), file);
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
@@ -99,7 +254,7 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
         Log::Error("Cannot make a texture from a null surface");
         return nullptr;
     }
-    return Make(surface, "surface");
+    return Make(surface, nullptr, "surface");
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color) {
@@ -107,15 +262,15 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color) {
         Log::Error("Bad solid texture size {}x{}", width, height);
         return nullptr;
     }
-    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         Log::Error("Cannot make a {}x{} surface: {}", width, height, SDL_GetError());
         return nullptr;
     }
     SDL_FillRect(surface.get(), nullptr,
                  SDL_MapRGBA(surface->format, color.r8(), color.g8(), color.b8(), color.a8()));
-    return Make(surface.get(), "solid");
+    SDL_Surface* raw = surface.get();
+    return Make(raw, std::move(surface), "solid");
 }
 
 }  // namespace engine

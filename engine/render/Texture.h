@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@
 namespace engine {
 
 // A GPU (or software) image owned by the active Renderer. Once that renderer is gone the
-// texture reads as empty (sdl() is null) instead of dangling.
+// texture reads as empty (sdl() is null, alive() false) instead of dangling.
 class Texture {
 public:
     // Loads an image file (PNG, JPG...). Logs and returns null when it cannot.
@@ -35,12 +37,17 @@ public:
     // True when no pixel is translucent: untinted draws can skip blending.
     bool opaque() const { return opaque_; }
     void SetOpaque(bool opaque) { opaque_ = opaque; }
-    // Null once the renderer that made it is destroyed.
+    // False once the renderer that made it is destroyed.
+    bool alive() const { return !rendererLife_.expired(); }
+    // Null once the renderer that made it is destroyed. Offscreen this is a 1x1 stand-in that
+    // only says the texture is alive: the rasteriser samples pixels() instead.
     SDL_Texture* sdl() const;
     // A CPU copy for the offscreen rasteriser: premultiplied ARGB8888, width() per row. Empty
     // when the texture was made for a window.
-    const std::vector<uint32_t>& pixels() const { return pixels_; }
-    void SetPixels(std::vector<uint32_t> premultipliedArgb) { pixels_ = std::move(premultipliedArgb); }
+    std::span<const uint32_t> pixels() const { return {pixels_.get(), pixelCount_}; }
+    void SetPixels(std::vector<uint32_t> premultipliedArgb);
+    // Takes over a block of width() x height() premultiplied pixels; owner keeps it alive.
+    void SetPixels(std::shared_ptr<const uint32_t[]> premultipliedArgb, size_t count);
 
 private:
     std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture_;
@@ -48,7 +55,9 @@ private:
     int height_ = 0;
     std::weak_ptr<void> rendererLife_;
     std::string name_;
-    std::vector<uint32_t> pixels_;
+    // Its own buffer or the decoded surface it was converted in, whichever owns the memory.
+    std::shared_ptr<const uint32_t[]> pixels_;
+    size_t pixelCount_ = 0;
     bool opaque_ = false;
 };
 
