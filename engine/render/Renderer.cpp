@@ -68,6 +68,7 @@ Renderer::Renderer(int width, int height, bool headless, const std::string& titl
         surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
         if (frame_.Create(width, height) && surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         if (!renderer_) Log::Error("Cannot create the offscreen renderer: {}", SDL_GetError());
+        rasterizer_.SetThreadCount(SoftwareRasterizer::DefaultThreadCount());
     }
     if (renderer_) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);

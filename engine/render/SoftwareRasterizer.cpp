@@ -8,11 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RasterSpans.h"
+#include "engine/render/RasterThreadPool.h"
 #include "engine/render/Texture.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace engine {
 
@@ -124,24 +133,88 @@ void SoftwareRasterizer::Clear(const RasterTarget& target, Color color) {
     for (int y = 0; y < target.height; ++y) raster::Fill(RowAt(target, y), value, target.width);
 }
 
+SoftwareRasterizer::SoftwareRasterizer() : scratch_(1) {}
+SoftwareRasterizer::~SoftwareRasterizer() = default;
+SoftwareRasterizer::SoftwareRasterizer(SoftwareRasterizer&&) noexcept = default;
+SoftwareRasterizer& SoftwareRasterizer::operator=(SoftwareRasterizer&&) noexcept = default;
+
+void SoftwareRasterizer::SetThreadCount(int threads) {
+    threads = std::clamp(threads, 1, kMaxThreads);
+    if (threads == threadCount()) return;
+    pool_.reset();  // joins the old threads before new ones start
+    if (threads > 1) pool_ = std::make_unique<RasterThreadPool>(threads);
+    scratch_.resize(static_cast<size_t>(threads));
+}
+
+int SoftwareRasterizer::threadCount() const { return pool_ ? pool_->threadCount() : 1; }
+
+namespace {
+// The cores this process may run on: a process pinned to fewer cores than the machine has
+// would only make its threads take turns.
+int UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+}  // namespace
+
+int SoftwareRasterizer::DefaultThreadCount() {
+    const int automatic = std::clamp(UsableCores(), 1, kMaxThreads);
+    const char* forced = std::getenv("QM_RASTER_THREADS");
+    if (!forced || !*forced) return automatic;
+    const std::string text(forced);
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || value < 1 || value > kMaxThreads) {
+        Log::Error("QM_RASTER_THREADS must be a whole number from 1 to {}; using {}", kMaxThreads, automatic);
+        return automatic;
+    }
+    return static_cast<int>(value);
+}
+
 void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) {
     if (!target.pixels || target.width <= 0 || target.height <= 0) return;
     const auto width = static_cast<size_t>(target.width);
-    if (columns_.size() < width) {
-        columns_.resize(width);
-        row_.resize(width);
-        factors_.resize(width);
+    if (scratch_.empty()) scratch_.resize(1);  // moved from
+    for (Scratch& s : scratch_) {
+        if (s.columns.size() < width) {
+            s.columns.resize(width);
+            s.row.resize(width);
+            s.factors.resize(width);
+        }
     }
+    if (!pool_) {
+        DrawBand(list, target, {0, 0, target.width, target.height}, scratch_[0]);
+        return;
+    }
+    // A few bands per thread, handed out as threads come free, so that a band full of
+    // sprites does not leave the others waiting; bands stay tall enough that walking the
+    // list once per band costs little.
+    constexpr int kBandsPerThread = 4, kMinBandRows = 32;
+    const int bands = std::clamp(target.height / kMinBandRows, 1, pool_->threadCount() * kBandsPerThread);
+    auto job = [&](int band, int slot) {
+        const int y0 = static_cast<int>(int64_t{target.height} * band / bands);
+        const int y1 = static_cast<int>(int64_t{target.height} * (band + 1) / bands);
+        DrawBand(list, target, {0, y0, target.width, y1}, scratch_[static_cast<size_t>(slot)]);
+    };
+    pool_->Run(bands, job);
+}
+
+void SoftwareRasterizer::DrawBand(const DrawList& list, const RasterTarget& target, const Box& band,
+                                  Scratch& scratch) {
     const std::vector<DrawVertex>& vertices = list.vertices();
     const std::vector<uint32_t>& indices = list.indices();
-    const Box screen{0, 0, target.width, target.height};
+    const Box screen = band;
     const std::vector<DrawCommand>& commands = list.commands();
     for (size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
         if (cmd.kind == DrawCommand::Kind::Clear) {
             // A backdrop over the whole screen hides the clear: skip writing every pixel twice.
             if (c + 1 >= commands.size() || !StartsWithOpaqueCover(list, commands[c + 1], target))
-                Clear(target, cmd.clearColor);
+                Clear({RowAt(target, band.y0), target.width, band.y1 - band.y0, target.stride}, cmd.clearColor);
             continue;
         }
         // A texture whose renderer is gone, or made for a window, has nothing to sample.
@@ -162,18 +235,19 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
             const bool inRange = idx[0] < vertices.size() && idx[1] < vertices.size() && idx[2] < vertices.size();
             if (inRange && i + 6 <= end && idx[3] < vertices.size() && idx[0] + 3 < vertices.size() &&
                 IsPlainQuad(vertices.data(), idx)) {
-                DrawQuad(vertices.data() + idx[0], cmd.texture, clip, target);
+                DrawQuad(vertices.data() + idx[0], cmd.texture, clip, target, scratch);
                 i += 6;
                 continue;
             }
-            if (inRange) DrawTriangle(vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], cmd.texture, clip, target);
+            if (inRange)
+                DrawTriangle(vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], cmd.texture, clip, target, scratch);
             i += 3;
         }
     }
 }
 
 void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, const Box& clip,
-                                  const RasterTarget& target) {
+                                  const RasterTarget& target, Scratch& scratch) {
     const Rgba8 c = q[0].color;
     if (c.a == 0) return;  // adds nothing to premultiplied pixels
     const float fx0 = std::min(q[0].position.x, q[1].position.x), fx1 = std::max(q[0].position.x, q[1].position.x);
@@ -225,7 +299,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     const bool flipV = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
     // Nearest texel for each pixel centre in 16.16 steps, as SDL's scaled blits sample.
     const int64_t incX = (sw << 16) / dw, incY = (sh << 16) / dh;
-    int* columns = columns_.data();
+    int* columns = scratch.columns.data();
     for (int x = x0; x < x1; ++x) {
         const int64_t k = flipH ? dw - 1 - (x - dx) : x - dx;
         columns[x - x0] = static_cast<int>(std::clamp<int64_t>(sx + ((incX / 2 + k * incX) >> 16), 0, tw - 1));
@@ -243,8 +317,8 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     // Magnified rows have fewer texels than pixels: tint the texels.
     const bool tintTexels = tinted && span < n;
     const bool opaque = texture->opaque() && c.a == 255;
-    uint32_t* row = row_.data();
-    uint32_t* tintedTexels = factors_.data();
+    uint32_t* row = scratch.row.data();
+    uint32_t* tintedTexels = scratch.factors.data();
     int64_t lastSource = -1;
     const uint32_t* lastRow = nullptr;
     for (int y = y0; y < y1; ++y) {
@@ -278,7 +352,8 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
 }
 
 void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
-                                      const Texture* texture, const Box& clip, const RasterTarget& target) {
+                                      const Texture* texture, const Box& clip, const RasterTarget& target,
+                                      Scratch& scratch) {
     // Corners snap to whole pixels, as in SDL's triangle filler.
     int ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
     if (!ToPixel(a.position.x, ax) || !ToPixel(a.position.y, ay) || !ToPixel(b.position.x, bx) ||
@@ -336,8 +411,8 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     const int64_t du = std::llround(std::clamp(duDx, -1e9, 1e9) * kFixed);
     const int64_t dv = std::llround(std::clamp(dvDx, -1e9, 1e9) * kFixed);
 
-    uint32_t* row = row_.data();
-    uint32_t* factors = factors_.data();
+    uint32_t* row = scratch.row.data();
+    uint32_t* factors = scratch.factors.data();
     for (int y = box.y0; y < box.y1; ++y) {
         int64_t lo = box.x0, hi = box.x1 - 1;
         int64_t at[3];

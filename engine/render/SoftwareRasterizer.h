@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/Color.h"
@@ -7,6 +8,7 @@
 namespace engine {
 
 class DrawList;
+class RasterThreadPool;
 class Texture;
 struct DrawVertex;
 
@@ -22,11 +24,28 @@ struct RasterTarget {
 // copies. Follows SDL's software renderer: nearest sampling from texel centres, rectangles
 // snapped by truncation, triangles with whole-pixel corners and the top-left fill rule, and
 // SDL's blend arithmetic, so that frames look the same, only much faster.
+// With more than one thread the target is cut into horizontal bands drawn side by side; each
+// band draws every command clipped to itself, so the pixels do not depend on the thread count.
 class SoftwareRasterizer {
 public:
+    SoftwareRasterizer();
+    ~SoftwareRasterizer();
+    SoftwareRasterizer(const SoftwareRasterizer&) = delete;
+    SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
+    SoftwareRasterizer(SoftwareRasterizer&&) noexcept;
+    SoftwareRasterizer& operator=(SoftwareRasterizer&&) noexcept;
+
     void Draw(const DrawList& list, const RasterTarget& target);
     // Fills the whole target, as a clear does: the colour is stored as it is.
     static void Clear(const RasterTarget& target, Color color);
+
+    // Threads that draw (the caller included), clamped to 1..kMaxThreads; starts at 1.
+    void SetThreadCount(int threads);
+    int threadCount() const;
+    static constexpr int kMaxThreads = 4;
+    // min(hardware threads, kMaxThreads), or what "QM_RASTER_THREADS" asks for (bad values
+    // are logged and ignored).
+    static int DefaultThreadCount();
 
 private:
     // Half-open pixel box: x0 <= x < x1, y0 <= y < y1.
@@ -35,14 +54,22 @@ private:
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
 
-    void DrawQuad(const DrawVertex* quad, const Texture* texture, const Box& clip, const RasterTarget& target);
-    void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture,
-                      const Box& clip, const RasterTarget& target);
+    // Rows one thread works in, reused from frame to frame, as wide as the target.
+    struct Scratch {
+        std::vector<int> columns;
+        std::vector<uint32_t> row;
+        std::vector<uint32_t> factors;
+    };
 
-    // Scratch rows reused from frame to frame, as wide as the target.
-    std::vector<int> columns_;
-    std::vector<uint32_t> row_;
-    std::vector<uint32_t> factors_;
+    // Draws the list into rows band.y0..band.y1 only.
+    static void DrawBand(const DrawList& list, const RasterTarget& target, const Box& band, Scratch& scratch);
+    static void DrawQuad(const DrawVertex* quad, const Texture* texture, const Box& clip, const RasterTarget& target,
+                         Scratch& scratch);
+    static void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture,
+                             const Box& clip, const RasterTarget& target, Scratch& scratch);
+
+    std::vector<Scratch> scratch_;  // one per thread
+    std::unique_ptr<RasterThreadPool> pool_;  // null when drawing on the caller alone
 };
 
 }  // namespace engine
