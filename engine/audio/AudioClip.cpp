@@ -23,14 +23,14 @@ int BytesPerFrame(SDL_AudioFormat format, int channels) {
 std::optional<float> WavLength(std::vector<uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return std::nullopt;
     SDL_FreeWAV(buffer);
-    const int frame = BytesPerFrame(spec.format, spec.channels);
-    if (frame <= 0 || spec.freq <= 0) return std::nullopt;
-    return static_cast<float>(static_cast<double>(length / static_cast<Uint32>(frame)) / spec.freq);
+    const int frame = BytesPerFrame(wavFormat.format, wavFormat.channels);
+    if (frame <= 0 || wavFormat.freq <= 0) return std::nullopt;
+    return static_cast<float>(static_cast<double>(length / static_cast<Uint32>(frame)) / wavFormat.freq);
 }
 
 bool ReadFile(const std::string& file, std::vector<uint8_t>& out) {
