@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include <cmath>
+
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -97,6 +99,21 @@ void DrawList::PushClip(Rect r) {
 
 void DrawList::PopClip() {
     if (!clipStack_.empty()) clipStack_.pop_back();
+}
+
+namespace {
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+}  // namespace
+
+bool IsPlainQuad(const DrawVertex* v, const uint32_t* i) {
+    const uint32_t b = i[0];
+    if (i[1] != b + 1 || i[2] != b + 2 || i[3] != b || i[4] != b + 2 || i[5] != b + 3) return false;
+    const DrawVertex* q = v + b;
+    return Near(q[0].position.y, q[1].position.y) && Near(q[1].position.x, q[2].position.x) &&
+           Near(q[2].position.y, q[3].position.y) && Near(q[3].position.x, q[0].position.x) &&
+           Near(q[0].uv.y, q[1].uv.y) && Near(q[1].uv.x, q[2].uv.x) && Near(q[2].uv.y, q[3].uv.y) &&
+           Near(q[3].uv.x, q[0].uv.x) && q[0].color == q[1].color && q[0].color == q[2].color &&
+           q[0].color == q[3].color;
 }
 
 }  // namespace engine

@@ -76,4 +76,9 @@ private:
     std::vector<Rect> clipStack_;
 };
 
+// True when the six indices at i draw one axis-aligned quad as AddQuad lays it out (top-left,
+// top-right, bottom-right, bottom-left) with one colour and an image that is not turned: the
+// renderers draw these far faster than general triangles.
+bool IsPlainQuad(const DrawVertex* vertices, const uint32_t* indices);
+
 }  // namespace engine
