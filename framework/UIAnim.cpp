@@ -26,26 +26,16 @@ engine::CanvasGroup* UIAnim::Group() {
     return m_Group.get();
 }
 
-void UIAnim::Show(bool immediately, Callback onEnd) {
+void UIAnim::Show(bool immediately, Callback onEnd) { Begin(true, immediately, std::move(onEnd)); }
+
+void UIAnim::Hide(bool immediately, Callback onEnd) { Begin(false, immediately, std::move(onEnd)); }
+
+void UIAnim::Begin(bool show, bool immediately, Callback onEnd) {
     // A request replaces a running one; the replaced end callback is dropped with it.
     Tweener::Stop(false);
-    m_Shown = true;
-    Group()->SetBlocksRaycasts(true);
-    if (immediately || !isActiveAndEnabled()) {
-        ApplyProgress(1);
-        Finish(std::move(onEnd));
-        return;
-    }
-    m_OnEnd = std::move(onEnd);
-    ApplyProgress(0);
-    Play();
-}
-
-void UIAnim::Hide(bool immediately, Callback onEnd) {
-    Tweener::Stop(false);
-    m_Shown = false;
+    m_Shown = show;
     // Taps pass through from the moment hiding starts.
-    Group()->SetBlocksRaycasts(false);
+    Group()->SetBlocksRaycasts(show);
     if (immediately || !isActiveAndEnabled()) {
         ApplyProgress(1);
         Finish(std::move(onEnd));

@@ -34,6 +34,8 @@ class UIAnim : public Tweener {
 
   private:
     engine::CanvasGroup* Group();
+    // Shows or hides: the tween, or at once when asked or when inactive.
+    void Begin(bool show, bool immediately, Callback onEnd);
     void Finish(Callback onEnd);
 
     engine::Ref<engine::CanvasGroup> m_Group;

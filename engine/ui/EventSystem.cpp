@@ -230,10 +230,20 @@ void EventSystem::ProcessPress(PointerEventData& data, GameObject* hit) {
 }
 
 void EventSystem::ProcessRelease(PointerEventData& data, GameObject* hit) {
+    EndPress(data, ui_events::GetEventHandler<IPointerClickHandler>(hit));
+    data.rawPointerPress.reset();
+}
+
+void EventSystem::CancelPointer(PointerEventData& data) {
+    EndPress(data, nullptr);
+    HandleEnterExit(data, nullptr);
+}
+
+void EventSystem::EndPress(PointerEventData& data, GameObject* clickHandler) {
     ui_events::Execute<IPointerUpHandler>(data.pointerPress.get(), "OnPointerUp",
                                           [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    GameObject* clickHandler = ui_events::GetEventHandler<IPointerClickHandler>(hit);
-    if (data.pointerPress && data.pointerPress.get() == clickHandler && data.eligibleForClick)
+    if (clickHandler && data.pointerPress && data.pointerPress.get() == clickHandler &&
+        data.eligibleForClick)
         ui_events::Execute<IPointerClickHandler>(clickHandler, "OnPointerClick",
                                                  [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     if (data.pointerDrag && data.dragging)
@@ -242,21 +252,7 @@ void EventSystem::ProcessRelease(PointerEventData& data, GameObject* hit) {
     data.eligibleForClick = false;
     data.dragging = false;
     data.pointerPress.reset();
-    data.rawPointerPress.reset();
     data.pointerDrag.reset();
-}
-
-void EventSystem::CancelPointer(PointerEventData& data) {
-    ui_events::Execute<IPointerUpHandler>(data.pointerPress.get(), "OnPointerUp",
-                                          [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (data.pointerDrag && data.dragging)
-        ui_events::Execute<IEndDragHandler>(data.pointerDrag.get(), "OnEndDrag",
-                                            [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-    data.eligibleForClick = false;
-    data.dragging = false;
-    data.pointerPress.reset();
-    data.pointerDrag.reset();
-    HandleEnterExit(data, nullptr);
 }
 
 void EventSystem::ProcessDrag(PointerEventData& data) {

@@ -56,6 +56,8 @@ private:
     void ProcessKeyboard();
     void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
     void CancelPointer(PointerEventData& data);
+    // Up, then a click when the release lands on the pressed handler, then the end of a drag.
+    void EndPress(PointerEventData& data, GameObject* clickHandler);
     void DeselectIfSelectionChanged(GameObject* hit);
     void SelectNextInputField();
 
