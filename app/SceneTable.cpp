@@ -1,6 +1,7 @@
 #include "app/SceneTable.h"
 
 #include "analytics/ToastMessage.h"
+#include "app/ScreenGalleryScene.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
 #include "menus/PopupScenes.h"
@@ -11,6 +12,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterFrameworkScenes(engine);
     ToastMessage::RegisterTemplate(engine.templates());
     RegisterPopupScenes(engine);
+    RegisterScreenGallery(engine);
 }
 
 }  // namespace qm::app

@@ -3,8 +3,7 @@
 
 namespace qm {
 
-// The popups' own labels ("OK", "Yes", "No") in the player's language; the key itself until
-// the localisation service is present.
+// The popups' own labels ("OK", "Yes", "No") in the player's language.
 std::string LocalizePopupLabel(const std::string& key);
 
 }  // namespace qm

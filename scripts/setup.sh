@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-core
   fonts-noto-cjk
+  xvfb xauth
 )
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 

@@ -1,0 +1,99 @@
+#include "app/ScreenGalleryScene.h"
+
+#include <array>
+#include <functional>
+
+#include "app/ScreenGalleryController.h"
+#include "engine/Engine.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Task.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/Manager.h"
+#include "framework/SceneDefaultAnimation.h"
+#include "framework/samples/SampleUi.h"
+#include "services/LocalizationTool/DataService.h"
+#include "services/LocalizationTool/LocalizationController.h"
+#include "services/LocalizationTool/SQLDataManager.h"
+
+namespace qm::app {
+
+namespace {
+
+// The install ends within its own time budget, whether it worked or not.
+bool LocalizationSettled() {
+    const localization::SQLDataManager* manager = localization::SQLDataManager::instance();
+    return !manager || !manager->dataService() || !manager->dataService()->installing();
+}
+
+// Sits in the entry scene: starts the localisation install, as the game's boot does, and opens
+// the gallery once the texts can be looked up.
+class GalleryEntry : public engine::Component {
+  public:
+    void Start() override {
+        localization::LocalizationController::SqlDataManager();
+        StartTask(
+            []() -> engine::Task {
+                co_await engine::WaitUntil{LocalizationSettled};
+                Manager::Load(ScreenGalleryController::kSceneName);
+            }(),
+            "Gallery entry");
+    }
+};
+
+struct GalleryAction {
+    const char* label;
+    void (ScreenGalleryController::*run)();
+};
+
+constexpr std::array<GalleryAction, 8> kActions{{
+    {"Message", &ScreenGalleryController::ShowMessage},
+    {"Question", &ScreenGalleryController::ShowQuestion},
+    {"Locked", &ScreenGalleryController::ShowLockedStory},
+    {"Reward", &ScreenGalleryController::ShowReward},
+    {"Loading", &ScreenGalleryController::ShowLoading},
+    {"Toast", &ScreenGalleryController::ShowToast},
+    {"Theme", &ScreenGalleryController::NextTheme},
+    {"Language", &ScreenGalleryController::NextLanguage},
+}};
+constexpr float kFirstRow = 560;
+constexpr float kRowStep = 175;
+
+void BuildGalleryScreen(engine::Scene& /*scene*/) {
+    auto* root = engine::GameObject::Create(ScreenGalleryController::kSceneName);
+    auto* controller = root->AddComponent<ScreenGalleryController>();
+    engine::Canvas* canvas = samples::AddScreenCanvas(*root);
+    controller->SetCanvas(canvas);
+    engine::Image* panel =
+        samples::AddStretchedPanel(canvas->gameObject(), "Panel", samples::palette::kTop);
+    auto* animation = panel->gameObject().AddComponent<SceneDefaultAnimation>();
+    animation->SetController(controller);
+    controller->Animation = animation;
+    samples::AddText(panel->gameObject(), "Title", "Screens", 96, {1000, 160}, {0, 760})
+        ->SetColor(engine::Color::White());
+
+    engine::Ref<ScreenGalleryController> self(controller);
+    float y = kFirstRow;
+    for (const GalleryAction& action : kActions) {
+        samples::AddButton(panel->gameObject(), action.label, samples::palette::kButton, {0, y},
+                           [self, run = action.run] {
+                               if (self) std::invoke(run, *self);
+                           });
+        y -= kRowStep;
+    }
+}
+
+}  // namespace
+
+void RegisterScreenGallery(engine::Engine& engine) {
+    engine.scenes().RegisterBuilder("DGallery", [](engine::Scene&) {
+        engine::GameObject::Create("DGallery")->AddComponent<GalleryEntry>();
+    });
+    engine.scenes().RegisterBuilder(ScreenGalleryController::kSceneName, BuildGalleryScreen);
+}
+
+}  // namespace qm::app
