@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Paths.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ bool IsSafeRelative(const std::string& file) {
         if (part == "..") return false;
     return true;
 }
+
+// Spaces and marks belong with the letter before them when its font has them too.
+bool FollowsItsBase(uint32_t cp) { return cp == ' ' || cp == 0xA0 || utf8::IsMark(cp); }
 
 std::string PackageFonts() {
     if (Engine* e = Engine::CurrentOrNull()) return e->paths().Package() + "/Fonts/";
@@ -62,8 +66,28 @@ FontLibrary& FontLibrary::Shared() {
 
 void FontLibrary::ResetShared() { SharedSlot().reset(); }
 
-void FontLibrary::Register(const std::string& name, const std::string& file, const std::string& language) {
-    files_[{name, language}] = file;
+void FontLibrary::Changed() {
+    chains_.clear();
+    ++generation_;
+}
+
+void FontLibrary::Register(const std::string& name, FontFace face, const std::string& language) {
+    FontFace& slot = files_[{name, language}];
+    if (slot == face) return;
+    slot = std::move(face);
+    Changed();
+}
+
+void FontLibrary::SetLanguage(std::string language) {
+    if (language == language_) return;
+    language_ = std::move(language);
+    Changed();
+}
+
+void FontLibrary::SetFallbacks(std::vector<std::string> names) {
+    if (names == fallbacks_) return;
+    fallbacks_ = std::move(names);
+    Changed();
 }
 
 std::string FontLibrary::SystemFallback() {
@@ -78,47 +102,106 @@ std::string FontLibrary::SystemFallback() {
     return {};
 }
 
-std::string FontLibrary::FileFor(const std::string& name) const {
+FontFace FontLibrary::FaceFor(const std::string& name) const {
     if (auto it = files_.find({name, language_}); it != files_.end()) return it->second;
     if (auto it = files_.find({name, std::string{}}); it != files_.end()) return it->second;
-    return name + ".ttf";
+    return {name + ".ttf", 0};
 }
 
-std::string FontLibrary::Resolve(const std::string& name) const {
-    const std::string file = FileFor(name);
-    if (!file.empty() && file.front() == '/') {
-        if (FileExists(file)) return file;
-    } else if (IsSafeRelative(file)) {
-        const std::string path = PackageFonts() + file;
-        if (FileExists(path)) return path;
+FontFace FontLibrary::ResolveFace(const std::string& name) const {
+    FontFace face = FaceFor(name);
+    if (!face.file.empty() && face.file.front() == '/') {
+        if (FileExists(face.file)) return face;
+    } else if (IsSafeRelative(face.file)) {
+        face.file = PackageFonts() + face.file;
+        if (FileExists(face.file)) return face;
     }
-    return SystemFallback();
+    return {SystemFallback(), 0};
 }
 
-TTF_Font* FontLibrary::Get(const std::string& name, int pixelSize, bool bold, bool italic) {
-    if (TTF_WasInit() == 0) return nullptr;
-    pixelSize = std::clamp(pixelSize, 1, 1000);
-    std::string path = Resolve(name);
+std::string FontLibrary::Resolve(const std::string& name) const { return ResolveFace(name).file; }
+
+TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize, int style) {
+    const auto key = std::make_tuple(face, pixelSize, style);
+    if (auto it = open_.find(key); it != open_.end()) return it->second.get();
+    // Failures are kept too, so that a bad file is tried (and reported) once.
+    FontPtr font(face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index));
+    if (font) TTF_SetFontStyle(font.get(), style);
+    else if (!face.file.empty() && reported_.insert(face.file + '#' + std::to_string(face.index)).second)
+        Log::Error("FontLibrary: cannot open '{}' face {}: {}", face.file, face.index, TTF_GetError());
+    return open_.emplace(key, std::move(font)).first->second.get();
+}
+
+FontLibrary::Chain& FontLibrary::ChainFor(const std::string& name) {
+    // Each engine may pack its assets elsewhere (tests do): resolve again when it moved.
+    if (std::string package = PackageFonts(); package != chainsPackage_) {
+        if (!chains_.empty()) Changed();  // nothing resolved yet means nothing is stale
+        chainsPackage_ = std::move(package);
+    }
+    if (auto it = chains_.find(name); it != chains_.end()) return it->second;
     const std::string fallback = SystemFallback();
-    if (path == fallback && name != "Default" && reported_.insert(name).second)
+    Chain chain;
+    chain.faces.push_back(ResolveFace(name));
+    if (chain.faces.front().file == fallback && name != "Default" && reported_.insert(name).second)
         Log::Error("FontLibrary: font '{}' not found in {}; using {}", name, PackageFonts(),
                    fallback.empty() ? "nothing" : fallback);
+    for (const std::string& f : fallbacks_) chain.faces.push_back(ResolveFace(f));
+    chain.faces.push_back({fallback, 0});
+    // Glyph coverage does not depend on size: one small instance of each face answers it.
+    for (const FontFace& face : chain.faces) chain.probes.push_back(Open(face, kProbeSize, TTF_STYLE_NORMAL));
+    return chains_.emplace(name, std::move(chain)).first->second;
+}
+
+bool FontLibrary::Provides(const Chain& chain, int fallback, uint32_t cp) {
+    TTF_Font* probe = chain.probes[static_cast<size_t>(fallback)];
+    return probe && TTF_GlyphIsProvided32(probe, cp) != 0;
+}
+
+int FontLibrary::Choose(Chain& chain, uint32_t cp) {
+    if (auto it = chain.choice.find(cp); it != chain.choice.end()) return it->second;
+    int chosen = 0;
+    for (size_t i = 0; i < chain.faces.size(); ++i)
+        if (Provides(chain, static_cast<int>(i), cp)) {
+            chosen = static_cast<int>(i);
+            break;
+        }
+    chain.choice.emplace(cp, chosen);
+    return chosen;
+}
+
+std::vector<FontSpan> FontLibrary::Split(const std::string& name, std::string_view text) {
+    std::vector<FontSpan> spans;
+    if (TTF_WasInit() == 0) {
+        if (!text.empty()) spans.push_back({0, text.size(), 0});
+        return spans;
+    }
+    Chain& chain = ChainFor(name);
+    for (size_t i = 0; i < text.size();) {
+        const size_t from = i;
+        const uint32_t cp = utf8::Next(text, i);
+        const int font = !spans.empty() && FollowsItsBase(cp) && Provides(chain, spans.back().fallback, cp)
+                             ? spans.back().fallback
+                             : Choose(chain, cp);
+        if (!spans.empty() && spans.back().fallback == font) spans.back().end = i;
+        else spans.push_back({from, i, font});
+    }
+    return spans;
+}
+
+FontFace FontLibrary::Locate(const std::string& name, int fallback) {
+    const Chain& chain = ChainFor(name);
+    return chain.faces[static_cast<size_t>(std::clamp(fallback, 0, static_cast<int>(chain.faces.size()) - 1))];
+}
+
+TTF_Font* FontLibrary::Get(const std::string& name, int pixelSize, bool bold, bool italic, int fallback) {
+    if (TTF_WasInit() == 0) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 1000);
     const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-    const auto key = std::make_tuple(path, pixelSize, style);
-    if (auto it = open_.find(key); it != open_.end()) return it->second.get();
-    FontPtr font(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize));
-    if (!font && path != fallback && !fallback.empty()) {
-        if (reported_.insert(path).second) Log::Error("FontLibrary: cannot open '{}': {}", path, TTF_GetError());
-        font.reset(TTF_OpenFont(fallback.c_str(), pixelSize));
-    }
-    if (!font) {
-        if (reported_.insert("<none>").second) Log::Error("FontLibrary: no font can be opened");
-        return nullptr;
-    }
-    TTF_SetFontStyle(font.get(), style);
-    TTF_Font* raw = font.get();
-    open_.emplace(key, std::move(font));
-    return raw;
+    if (TTF_Font* font = Open(Locate(name, fallback), pixelSize, style)) return font;
+    const std::string system = SystemFallback();
+    if (TTF_Font* font = system.empty() ? nullptr : Open({system, 0}, pixelSize, style)) return font;
+    if (reported_.insert("<none>").second) Log::Error("FontLibrary: no font can be opened");
+    return nullptr;
 }
 
 }  // namespace engine

@@ -10,10 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Bidi.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRendererContext.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
@@ -22,29 +24,17 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// Next code point of UTF-8 text (bad bytes read as themselves).
-uint32_t DecodeAt(const std::string& s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-    ++i;
-    while (extra-- > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return cp;
-}
-
 // Scripts that need HarfBuzz told their direction and name to shape correctly. True for RTL.
 bool ApplyScript(TTF_Font* font, const std::string& text) {
     const char* script = "Latn";
     TTF_Direction direction = TTF_DIRECTION_LTR;
     for (size_t i = 0; i < text.size();) {
-        const uint32_t cp = DecodeAt(text, i);
-        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
-            (cp >= 0xFE70 && cp <= 0xFEFF)) {
-            script = "Arab", direction = TTF_DIRECTION_RTL;
+        const uint32_t cp = utf8::Next(text, i);
+        if (bidi::IsRightToLeft(cp)) {
+            const bool hebrew = cp <= 0x05FF || (cp >= 0xFB1D && cp <= 0xFB4F);
+            script = hebrew ? "Hebr" : "Arab", direction = TTF_DIRECTION_RTL;
             break;
         }
-        if (cp >= 0x0590 && cp <= 0x05FF) { script = "Hebr", direction = TTF_DIRECTION_RTL; break; }
         if (cp >= 0x0900 && cp <= 0x097F) { script = "Deva"; break; }
         if (cp >= 0x0E00 && cp <= 0x0E7F) { script = "Thai"; break; }
     }
@@ -111,9 +101,11 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
-std::string CacheKey(const RichRun& run, int pixelSize, bool bold, const std::string& font) {
-    return font + '\x1f' + std::to_string(pixelSize) + '\x1f' + (bold || run.bold ? 'b' : '-') +
-           (run.italic ? 'i' : '-') + '\x1f' + run.text;
+std::string CacheKey(const Text::Piece& piece, int pixelSize, bool bold, const std::string& font, uint64_t fonts) {
+    const RichRun& run = piece.run;
+    return font + '\x1f' + std::to_string(fonts) + '.' + std::to_string(piece.fallback) + '\x1f' +
+           std::to_string(pixelSize) + '\x1f' + (bold || run.bold ? 'b' : '-') + (run.italic ? 'i' : '-') + '\x1f' +
+           run.text;
 }
 }  // namespace
 
@@ -174,7 +166,13 @@ const std::vector<Text::Line>& Text::LayoutFor(float width) {
     return LayoutAt(width, scale_ > 0 ? scale_ : CurrentScale());
 }
 
+void Text::FollowFontChanges() {
+    // A language switch or new font registration may draw the same text with other fonts.
+    if (FontLibrary::Shared().generation() != fontGeneration_) Invalidate();
+}
+
 const std::vector<Text::Line>& Text::LayoutAt(float width, float scale) {
+    FollowFontChanges();
     if (!linesValid_ || width != linesWidth_ || scale != scale_) {
         scale_ = scale;
         BuildLines(width);
@@ -187,23 +185,45 @@ const std::vector<Text::Line>& Text::LayoutAt(float width, float scale) {
 void Text::BuildLines(float width) {
     lines_.clear();
     FontLibrary& fonts = FontLibrary::Shared();
+    fontGeneration_ = fonts.generation();
     const float scale = scale_ > 0 ? scale_ : 1.f;
     const float maxPixels = wrap_ ? width * scale : std::numeric_limits<float>::infinity();
-    auto fontOf = [&](const RichRun& r) { return fonts.Get(font_, PixelSizeOf(r), bold_ || r.bold, r.italic); };
+    auto fontOf = [&](const Piece& p) {
+        return fonts.Get(font_, PixelSizeOf(p.run), bold_ || p.run.bold, p.run.italic, p.fallback);
+    };
 
-    std::vector<RichRun> runs = richText_ ? RichText::Parse(text_) : std::vector<RichRun>{RichRun{text_}};
+    // Styled runs, each cut where another font of the chain has to draw it.
+    std::vector<Piece> segments;
+    std::string plain;
+    for (RichRun& run : richText_ ? RichText::Parse(text_) : std::vector<RichRun>{RichRun{text_}}) {
+        for (const FontSpan& span : fonts.Split(font_, run.text)) {
+            Piece& seg = segments.emplace_back();
+            seg.run = run;
+            seg.run.text = run.text.substr(span.begin, span.end - span.begin);
+            seg.fallback = span.fallback;
+        }
+        plain += run.text;
+    }
+    const bool rightToLeft = bidi::FirstStrong(plain) == bidi::Direction::RightToLeft;
     TTF_Font* baseFont = fonts.Get(font_, PixelSizeOf(RichRun{}), bold_, false);
 
     Line line;
     float cursor = 0;
     auto finishLine = [&] {
         if (!line.pieces.empty()) line.pieces.back().run.text = TrimRight(line.pieces.back().run.text);
+        if (line.pieces.size() > 1) {
+            std::vector<bidi::Direction> directions;
+            for (const Piece& p : line.pieces) directions.push_back(bidi::Classify(p.run.text));
+            std::vector<Piece> visual;
+            for (size_t i : bidi::VisualOrder(directions, rightToLeft)) visual.push_back(std::move(line.pieces[i]));
+            line.pieces = std::move(visual);
+        }
         line.width = 0;
         line.height = 0;
         line.ascent = 0;
         float x = 0;
         for (Piece& p : line.pieces) {
-            TTF_Font* f = fontOf(p.run);
+            TTF_Font* f = fontOf(p);
             p.x = x / scale;
             const float w = MeasurePixels(f, p.run.text);
             p.width = w / scale;
@@ -223,55 +243,81 @@ void Text::BuildLines(float width) {
         line = Line{};
         cursor = 0;
     };
-    auto place = [&](const RichRun& run, const std::string& word, float wordPixels) {
-        if (!line.pieces.empty() && line.pieces.back().run.color == run.color &&
-            line.pieces.back().run.bold == run.bold && line.pieces.back().run.italic == run.italic &&
-            line.pieces.back().run.size == run.size)
-            line.pieces.back().run.text += word;
+    auto place = [&](const Piece& seg, const std::string& text, float pixels) {
+        if (!line.pieces.empty() && line.pieces.back().run.color == seg.run.color &&
+            line.pieces.back().run.bold == seg.run.bold && line.pieces.back().run.italic == seg.run.italic &&
+            line.pieces.back().run.size == seg.run.size && line.pieces.back().fallback == seg.fallback)
+            line.pieces.back().run.text += text;
         else {
-            Piece p;
-            p.run = run;
-            p.run.text = word;
+            Piece p = seg;
+            p.run.text = text;
             line.pieces.push_back(std::move(p));
         }
-        cursor += wordPixels;
+        cursor += pixels;
     };
 
-    for (const RichRun& run : runs) {
-        TTF_Font* f = fontOf(run);
-        for (const std::string& word : SplitWords(run.text)) {
-            if (word == "\n") {
-                finishLine();
+    // Words (with their trailing spaces) may span several segments: "12%" in two fonts is
+    // still one word and never breaks between its parts while it fits on a line.
+    struct Part {
+        const Piece* segment;
+        std::string text;
+    };
+    std::vector<std::vector<Part>> words;  // an empty word is a line break
+    bool open = false;
+    for (const Piece& seg : segments) {
+        for (std::string& token : SplitWords(seg.run.text)) {
+            if (token == "\n") {
+                words.emplace_back();
+                open = false;
                 continue;
             }
-            const float visible = MeasurePixels(f, TrimRight(word));
-            if (cursor > 0 && cursor + visible > maxPixels) finishLine();
-            if (visible <= maxPixels || cursor > 0) {
-                place(run, word, MeasurePixels(f, word));
-                continue;
-            }
-            // A word wider than the whole line (or text without spaces) breaks between letters.
-            std::string part;
-            for (size_t i = 0; i < word.size();) {
+            const bool spacesOnly = token.find_first_not_of(' ') == std::string::npos;
+            const bool continues = !words.empty() && !words.back().empty() && (open || spacesOnly);
+            if (!continues) words.emplace_back();
+            words.back().push_back({&seg, std::move(token)});
+            open = words.back().back().text.back() != ' ';
+        }
+    }
+
+    for (const auto& word : words) {
+        if (word.empty()) {
+            finishLine();
+            continue;
+        }
+        float visible = 0;
+        for (size_t i = 0; i < word.size(); ++i) {
+            TTF_Font* f = fontOf(*word[i].segment);
+            visible += MeasurePixels(f, i + 1 == word.size() ? TrimRight(word[i].text) : word[i].text);
+        }
+        if (cursor > 0 && cursor + visible > maxPixels) finishLine();
+        if (visible <= maxPixels || cursor > 0) {
+            for (const Part& part : word) place(*part.segment, part.text, MeasurePixels(fontOf(*part.segment), part.text));
+            continue;
+        }
+        // A word wider than the whole line (or text without spaces) breaks between letters.
+        for (const Part& part : word) {
+            TTF_Font* f = fontOf(*part.segment);
+            std::string piece;
+            for (size_t i = 0; i < part.text.size();) {
                 const size_t from = i;
-                DecodeAt(word, i);
-                std::string next = part + word.substr(from, i - from);
-                if (!part.empty() && MeasurePixels(f, TrimRight(next)) > maxPixels - cursor) {
-                    place(run, part, MeasurePixels(f, part));
+                utf8::Next(part.text, i);
+                std::string next = piece + part.text.substr(from, i - from);
+                if (MeasurePixels(f, TrimRight(next)) > maxPixels - cursor && (!piece.empty() || cursor > 0)) {
+                    if (!piece.empty()) place(*part.segment, piece, MeasurePixels(f, piece));
                     finishLine();
-                    next = word.substr(from, i - from);
+                    next = part.text.substr(from, i - from);
                 }
-                part = std::move(next);
+                piece = std::move(next);
             }
-            if (!part.empty()) place(run, part, MeasurePixels(f, part));
+            if (!piece.empty()) place(*part.segment, piece, MeasurePixels(f, piece));
         }
     }
     finishLine();
 }
 
-std::shared_ptr<Texture> Text::RenderRun(const RichRun& run, float& w, float& h) {
-    const float scale = scale_ > 0 ? scale_ : 1.f;
-    TTF_Font* font = FontLibrary::Shared().Get(font_, PixelSizeOf(run), bold_ || run.bold, run.italic);
+std::shared_ptr<Texture> Text::RenderRun(const Piece& piece) {
+    const RichRun& run = piece.run;
+    TTF_Font* font = FontLibrary::Shared().Get(font_, PixelSizeOf(run), bold_ || run.bold, run.italic, piece.fallback);
     if (!font || run.text.empty()) return nullptr;
     const std::string shown = ApplyScript(font, run.text) ? ReverseLtrStretches(run.text) : run.text;
     // Rendered white: colour and fades are a tint, so they never re-make the texture.
@@ -283,8 +329,6 @@ std::shared_ptr<Texture> Text::RenderRun(const RichRun& run, float& w, float& h)
     }
     auto texture = Texture::FromSurface(surface.get());
     ++textureBuilds_;
-    w = static_cast<float>(surface->w) / scale;
-    h = static_cast<float>(surface->h) / scale;
     return texture;
 }
 
@@ -306,14 +350,11 @@ void Text::Populate(CanvasRendererContext& ctx, const Rect& rect) {
     for (const Line& line : lines) {
         const float x0 = rect.x + (rect.width - line.width) * hf;
         for (const Piece& piece : line.pieces) {
-            const std::string key = CacheKey(piece.run, PixelSizeOf(piece.run), bold_, font_);
+            const std::string key = CacheKey(piece, PixelSizeOf(piece.run), bold_, font_, fontGeneration_);
             std::shared_ptr<Texture> tex;
             if (auto it = used.find(key); it != used.end()) tex = it->second;
             else if (auto c = textures_.find(key); c != textures_.end()) tex = c->second;
-            else {
-                float w = 0, h = 0;
-                tex = RenderRun(piece.run, w, h);
-            }
+            else tex = RenderRun(piece);
             used[key] = tex;
             if (!tex) continue;
             const float w = static_cast<float>(tex->width()) / scale;
@@ -329,6 +370,7 @@ void Text::Populate(CanvasRendererContext& ctx, const Rect& rect) {
 }
 
 float Text::preferredWidth() {
+    FollowFontChanges();
     const float scale = CurrentScale();
     if (preferredWidthValid_ && preferredWidthScale_ == scale) return preferredWidth_;
     // Measure unwrapped without losing the wrapped lines the next draw will use.

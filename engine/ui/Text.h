@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ namespace engine {
 class Texture;
 
 // A label: wrapped to its rect's width, aligned to one of nine anchors, with optional
-// rich-text tags. Each styled run is rendered once to a texture and reused until the
+// rich-text tags. Characters its font lacks are drawn with the library's fallback fonts. Each styled run is rendered once to a texture and reused until the
 // text, font, size or style changes; colour and alpha are applied as a tint.
 class Text : public Graphic {
 public:
@@ -43,8 +44,10 @@ public:
     float preferredHeight() override;
 
     // Laid-out lines for the given width (canvas units); exposed for tests and layout.
+    // Pieces are in drawing order, left to right (right-to-left text is reordered).
     struct Piece {
         RichRun run;
+        int fallback = 0;  // which font of the text's chain draws it (see FontLibrary::Split)
         float x = 0, width = 0, height = 0, ascent = 0;
     };
     struct Line {
@@ -60,7 +63,8 @@ private:
     int PixelSizeOf(const RichRun& run) const;
     const std::vector<Line>& LayoutAt(float width, float scale);
     void BuildLines(float width);
-    std::shared_ptr<Texture> RenderRun(const RichRun& run, float& w, float& h);
+    std::shared_ptr<Texture> RenderRun(const Piece& piece);
+    void FollowFontChanges();
 
     std::string text_;
     std::string font_ = "Default";
@@ -78,6 +82,7 @@ private:
     float preferredWidthScale_ = 0;
     bool preferredWidthValid_ = false;
     float scale_ = 0;  // screen pixels per canvas unit the lines were measured at
+    uint64_t fontGeneration_ = 0;  // FontLibrary::generation() the lines were measured with
     // Run textures keyed by (font, pixel size, style, text) from the last draw.
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     size_t textureBuilds_ = 0;

@@ -31,24 +31,59 @@ void ReadStringMap(const json& j, const char* field, std::map<std::string, std::
     for (auto& [k, v] : it->items())
         if (v.is_string()) out[k] = v.get<std::string>();
 }
+
+// "name": "file.ttf" (face 0) or "name": {"file": "file.ttc", "face": N}.
+void ReadFontFiles(const json& j, std::map<std::string, engine::FontFace>& out) {
+    auto it = j.find("fontFiles");
+    if (it == j.end() || !it->is_object()) return;
+    for (auto& [name, entry] : it->items()) {
+        if (entry.is_string()) {
+            out[name] = {entry.get<std::string>(), 0};
+            continue;
+        }
+        auto file = entry.is_object() ? entry.find("file") : entry.end();
+        if (!entry.is_object() || file == entry.end() || !file->is_string()) {
+            Log::Error("LT_Setting: font '{}' has no file; keeping the built-in entry", name);
+            continue;
+        }
+        engine::FontFace face{file->get<std::string>(), 0};
+        if (auto index = entry.find("face"); index != entry.end()) {
+            if (index->is_number_integer() && index->get<long long>() >= 0 && index->get<long long>() < 1000)
+                face.index = static_cast<int>(index->get<long long>());
+            else
+                Log::Error("LT_Setting: font '{}' has a bad face index {}; using face 0", name, index->dump());
+        }
+        out[name] = std::move(face);
+    }
+}
 }  // namespace
 
 LT_Setting LT_Setting::Defaults() {
     LT_Setting s;
-    s.fontFiles = {{"NotoSans", "NotoSans-Regular.ttf"},
-                   {"NotoSansArabic", "NotoSansArabic-Regular.ttf"},
-                   {"DejaVuSans", "DejaVuSans.ttf"},
-                   {"NotoSansThai", "NotoSansThai-Regular.ttf"},
-                   {"NotoSansCJK", "NotoSansCJK-Regular.ttc"}};
+    // The CJK collection holds one face per region: JP 0, KR 1, SC 2, TC 3.
+    constexpr const char* kCjk = "NotoSansCJK-Regular.ttc";
+    s.fontFiles = {{"NotoSans", {"NotoSans-Regular.ttf"}},
+                   {"NotoSansArabic", {"NotoSansArabic-Regular.ttf"}},
+                   {"DejaVuSans", {"DejaVuSans.ttf"}},
+                   {"NotoSansThai", {"NotoSansThai-Regular.ttf"}},
+                   {"NotoSansCJKJP", {kCjk, 0}},
+                   {"NotoSansCJKKR", {kCjk, 1}},
+                   {"NotoSansCJKSC", {kCjk, 2}},
+                   {"NotoSansCJKTC", {kCjk, 3}}};
+    s.fallbackFonts = {"NotoSans", "DejaVuSans"};
     s.vietnameseFont = "NotoSans";
-    s.chineseSimplifiedFont = s.chineseTraditionalFont = s.koreanFont = s.japaneseFont = "NotoSansCJK";
+    s.japaneseFont = "NotoSansCJKJP";
+    s.koreanFont = "NotoSansCJKKR";
+    s.chineseSimplifiedFont = "NotoSansCJKSC";
+    s.chineseTraditionalFont = "NotoSansCJKTC";
     for (auto& l : SupportedLanguage::kAll) s.languageFonts[std::string(l.name)] = "NotoSans";
     s.languageFonts[SupportedLanguage::arabic] = "NotoSansArabic";
     s.languageFonts[SupportedLanguage::hebrew] = "DejaVuSans";  // has the digits and punctuation Noto Sans Hebrew lacks
     s.languageFonts[SupportedLanguage::thai] = "NotoSansThai";
-    for (const char* cjk : {SupportedLanguage::chinese_simplified, SupportedLanguage::chinese_traditional,
-                            SupportedLanguage::japanese, SupportedLanguage::korean})
-        s.languageFonts[cjk] = "NotoSansCJK";
+    s.languageFonts[SupportedLanguage::japanese] = s.japaneseFont;
+    s.languageFonts[SupportedLanguage::korean] = s.koreanFont;
+    s.languageFonts[SupportedLanguage::chinese_simplified] = s.chineseSimplifiedFont;
+    s.languageFonts[SupportedLanguage::chinese_traditional] = s.chineseTraditionalFont;
     return s;
 }
 
@@ -60,8 +95,13 @@ LT_Setting LT_Setting::FromJson(const json& record) {
     ReadString(record, "chineseTraditionalFont", s.chineseTraditionalFont);
     ReadString(record, "koreanFont", s.koreanFont);
     ReadString(record, "japaneseFont", s.japaneseFont);
-    ReadStringMap(record, "fontFiles", s.fontFiles);
+    ReadFontFiles(record, s.fontFiles);
     ReadStringMap(record, "languageFonts", s.languageFonts);
+    if (auto it = record.find("fallbackFonts"); it != record.end() && it->is_array()) {
+        s.fallbackFonts.clear();
+        for (auto& f : *it)
+            if (f.is_string()) s.fallbackFonts.push_back(f.get<std::string>());
+    }
     if (auto it = record.find("stylePresets"); it != record.end() && it->is_array()) {
         for (auto& p : *it) {
             if (!p.is_object()) continue;
@@ -113,15 +153,21 @@ std::optional<std::string> LT_Setting::FontForLanguage(const std::string& langua
 }
 
 void LT_Setting::RegisterFonts(engine::FontLibrary& fonts) const {
-    for (auto& [name, file] : fontFiles) fonts.Register(name, file);
+    for (auto& [name, face] : fontFiles) fonts.Register(name, face);
     for (auto& [language, font] : languageFonts) {
-        auto file = fontFiles.find(font);
-        if (file == fontFiles.end()) {
+        auto face = fontFiles.find(font);
+        if (face == fontFiles.end()) {
             Log::Error("LT_Setting: font '{}' for {} has no file", font, language);
             continue;
         }
-        fonts.Register("Default", file->second, language);
+        fonts.Register("Default", face->second, language);
     }
+    std::vector<std::string> fallbacks;
+    for (const std::string& name : fallbackFonts) {
+        if (fontFiles.count(name)) fallbacks.push_back(name);
+        else Log::Error("LT_Setting: fallback font '{}' has no file", name);
+    }
+    fonts.SetFallbacks(std::move(fallbacks));
 }
 
 }  // namespace qm::localization

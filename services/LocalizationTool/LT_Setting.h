@@ -6,9 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace engine {
-class FontLibrary;
-}
+#include "engine/ui/FontLibrary.h"
 
 namespace qm::localization {
 
@@ -26,6 +24,8 @@ struct TextStylePreset {
 
 // The settings asset "LocalizationTool Settings": the fonts per language and the style presets.
 // Loaded on first use and kept; a missing or bad asset is logged and the built-in table is used.
+// A font entry is a file under "Fonts/" and a face in it ({"file": ..., "face": N}); older
+// assets give the file alone, which means face 0.
 class LT_Setting {
 public:
     static constexpr const char* kResourcePath = "LocalizationTool Settings";
@@ -38,8 +38,10 @@ public:
 
     std::string vietnameseFont, chineseSimplifiedFont, chineseTraditionalFont, koreanFont, japaneseFont;
     std::vector<TextStylePreset> stylePresets;
-    // Font name -> file under the packed "Fonts/" folder.
-    std::map<std::string, std::string> fontFiles;
+    // Font name -> face of a file under the packed "Fonts/" folder.
+    std::map<std::string, engine::FontFace> fontFiles;
+    // Fonts that draw, in order, what a language's own font lacks (digits and Latin in Thai).
+    std::vector<std::string> fallbackFonts;
     // Language name -> font name used by the "Default" font of every text in that language.
     std::map<std::string, std::string> languageFonts;
 
@@ -48,7 +50,7 @@ public:
     const TextStylePreset* GetStylePresetTMPCurrentLanguage(const std::string& tag) const;
     // Every supported language's font (the five above and the script fonts of the rest).
     std::optional<std::string> FontForLanguage(const std::string& language) const;
-    // Registers every font file and the per-language "Default" font with the library.
+    // Registers every font, the per-language "Default" font and the fallbacks with the library.
     void RegisterFonts(engine::FontLibrary& fonts) const;
 };
 

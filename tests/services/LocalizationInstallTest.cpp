@@ -185,7 +185,7 @@ TEST_F(LocalizationTest, EachLanguageDrawsWithItsOwnFontFile) {
     // The packed fonts, as the bake lays them out; the settings asset is absent, so the
     // built-in table (the same one the bake writes) applies, with a logged error.
     std::filesystem::create_directories(package_.path() / "Fonts");
-    for (auto& [name, file] : LT_Setting::Defaults().fontFiles) std::ofstream(package_.path() / "Fonts" / file) << "x";
+    for (auto& [name, face] : LT_Setting::Defaults().fontFiles) std::ofstream(package_.path() / "Fonts" / face.file) << "x";
     std::pair<const char*, const char*> cases[] = {
         {"Thai", "NotoSansThai-Regular.ttf"},   {"Arabic", "NotoSansArabic-Regular.ttf"},
         {"Hebrew", "DejaVuSans.ttf"},           {"Japanese", "NotoSansCJK-Regular.ttc"},

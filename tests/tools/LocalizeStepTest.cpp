@@ -59,8 +59,9 @@ protected:
     static FontPtr FontFor(const std::string& languageName) {
         json settings = json::parse(std::ifstream(Out() / LocalizeStep::kSettings));
         std::string font = settings["languageFonts"][languageName].get<std::string>();
-        std::string file = settings["fontFiles"][font].get<std::string>();
-        return FontPtr(TTF_OpenFont((Out() / "Fonts" / file).c_str(), 32));
+        const json& entry = settings["fontFiles"][font];
+        return FontPtr(TTF_OpenFontIndex((Out() / "Fonts" / entry["file"].get<std::string>()).c_str(), 32,
+                                         entry["face"].get<int>()));
     }
     static inline std::unique_ptr<TempDir> out_;
 };

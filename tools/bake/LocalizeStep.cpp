@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <system_error>
@@ -41,12 +42,17 @@ const std::array<const char*, LocalizeStep::kLanguages>& LocalizeStep::Columns()
 const std::vector<LocalizeStep::Font>& LocalizeStep::Fonts() {
     // Latin, Greek, Cyrillic and Vietnamese share Noto Sans; each other script has its own.
     // Hebrew uses DejaVu Sans: Noto Sans Hebrew has no digits or Latin punctuation, and
-    // translated texts carry both ("{0}", "!").
+    // translated texts carry both ("{0}", "!"). The CJK collection holds one face per region,
+    // so that each language gets its own forms of the shared characters.
+    static const std::filesystem::path kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     static const std::vector<Font> kFonts{
         {"NotoSans", "NotoSans-Regular.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
         {"NotoSansArabic", "NotoSansArabic-Regular.ttf", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"},
         {"NotoSansThai", "NotoSansThai-Regular.ttf", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"},
-        {"NotoSansCJK", "NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+        {"NotoSansCJKJP", "NotoSansCJK-Regular.ttc", kCjk, 0},
+        {"NotoSansCJKKR", "NotoSansCJK-Regular.ttc", kCjk, 1},
+        {"NotoSansCJKSC", "NotoSansCJK-Regular.ttc", kCjk, 2},
+        {"NotoSansCJKTC", "NotoSansCJK-Regular.ttc", kCjk, 3},
         {"DejaVuSans", "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
     };
     return kFonts;
@@ -59,7 +65,10 @@ const std::map<std::string, std::string>& LocalizeStep::LanguageFonts() {
         m["arabic"] = "NotoSansArabic";
         m["hebrew"] = "DejaVuSans";
         m["thai"] = "NotoSansThai";
-        for (const char* cjk : {"chinese_simplified", "chinese_traditional", "japanese", "korean"}) m[cjk] = "NotoSansCJK";
+        m["japanese"] = "NotoSansCJKJP";
+        m["korean"] = "NotoSansCJKKR";
+        m["chinese_simplified"] = "NotoSansCJKSC";
+        m["chinese_traditional"] = "NotoSansCJKTC";
         return m;
     }();
     return kMap;
@@ -73,16 +82,18 @@ json LocalizeStep::Settings() {
     s["koreanFont"] = LanguageFonts().at("korean");
     s["japaneseFont"] = LanguageFonts().at("japanese");
     json files = json::object();
-    for (auto& f : Fonts()) files[f.name] = f.file;
+    for (auto& f : Fonts()) files[f.name] = {{"file", f.file}, {"face", f.face}};
     s["fontFiles"] = files;
     json languages = json::object();
     for (auto& [column, font] : LanguageFonts()) languages[LanguageNameOf(column)] = font;
     s["languageFonts"] = languages;
+    // What a language's font lacks (Latin digits in Thai) is drawn with these, in order.
+    s["fallbackFonts"] = json::array({"NotoSans", "DejaVuSans"});
     // Titles in the CJK languages read better bold; the other scripts keep their regular face.
     json presets = json::array();
-    for (const char* language : {"Chinese_Simplified", "Chinese_Traditional", "Japanese", "Korean"})
-        presets.push_back({{"language", language}, {"tag", "title"},
-                           {"fontMaterial", {{"font", "NotoSansCJK"}, {"bold", true}}}});
+    for (const char* column : {"chinese_simplified", "chinese_traditional", "japanese", "korean"})
+        presets.push_back({{"language", LanguageNameOf(column)}, {"tag", "title"},
+                           {"fontMaterial", {{"font", LanguageFonts().at(column)}, {"bold", true}}}});
     s["stylePresets"] = presets;
     return s;
 }
@@ -171,6 +182,7 @@ void LocalizeStep::Run(const std::string& codeHash) {
     std::vector<std::string> outputs{kDatabase, kSettings};
     for (auto& f : Fonts()) {
         const std::string target = "Fonts/" + f.file;
+        if (std::find(outputs.begin(), outputs.end(), target) != outputs.end()) continue;  // another face of it
         FileUtil::WriteAtomically(config_.out / target, FileUtil::ReadBytes(f.source));
         outputs.push_back(target);
     }

@@ -32,6 +32,7 @@ public:
         std::string name;                   // the name texts ask for
         std::string file;                   // under "Fonts/"
         std::filesystem::path source;       // the Debian package's file
+        int face = 0;                       // which face of a collection (.ttc)
     };
 
     LocalizeStep(const BakeConfig& config, std::ostream& log);
