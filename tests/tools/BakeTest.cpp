@@ -9,7 +9,7 @@
 #include "tools/bake/BakeError.h"
 #include "tools/bake/Baker.h"
 #include "tools/bake/FileUtil.h"
-#include "tools/bake/PngWriter.h"
+#include "tools/bake/QoiWriter.h"
 
 namespace bake {
 namespace {
@@ -108,7 +108,7 @@ TEST(BakeTest, PicturesFollowTheContentRules) {
     EXPECT_LE(hidden, 20u);
     for (auto& o : data["hiddenObjects"])
         for (const char* key : {"x", "y", "scale_x", "scale_y", "sprite_name"}) EXPECT_TRUE(o.contains(key)) << key;
-    auto size = PngWriter::ReadSize(dir.path() / "StageImages/AtlasStory_1_0.png");
+    auto size = QoiWriter::ReadSize(dir.path() / "StageImages/AtlasStory_1_0.qoi");
     ASSERT_TRUE(size);
     EXPECT_LE(size->width, 4096);
 }

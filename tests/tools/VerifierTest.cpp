@@ -98,12 +98,15 @@ TEST_F(VerifierTest, ReportsEveryBrokenPictureDataAndThumbnail) {
          "StoryThumbnailAtlas.json: missing"},
         {"page over the limit",
          [](VerifierTest& t) {
-             // A PNG header claiming 5000 px is all the check reads.
-             std::vector<uint8_t> png = FileUtil::ReadBytes(t.dir_.path() / "StageImages/AtlasStory_1_0.png");
-             png[16] = 0, png[17] = 0, png[18] = 0x13, png[19] = 0x88;
-             FileUtil::WriteAtomically(t.dir_.path() / "StageImages/AtlasStory_1_0.png", png);
+             // A QOI header claiming 5000 px wide is all the check reads.
+             std::vector<uint8_t> qoi = FileUtil::ReadBytes(t.dir_.path() / "StageImages/AtlasStory_1_0.qoi");
+             qoi[4] = 0, qoi[5] = 0, qoi[6] = 0x13, qoi[7] = 0x88;
+             FileUtil::WriteAtomically(t.dir_.path() / "StageImages/AtlasStory_1_0.qoi", qoi);
          },
          "over 4096"},
+        {"page that is no image",
+         [](VerifierTest& t) { FileUtil::WriteAtomically(t.dir_.path() / "StageImages/AtlasStory_2_0.qoi", std::string("qoi")); },
+         "AtlasStory_2.json: page \"AtlasStory_2_0.qoi\" missing or not a PNG or QOI image"},
         {"orders with a gap",
          [](VerifierTest& t) {
              Database db(t.dir_.path() / "database.db", false);

@@ -10,9 +10,15 @@
 #include "tools/bake/BakeError.h"
 #include "tools/bake/FileUtil.h"
 #include "tools/bake/PngWriter.h"
+#include "tools/bake/QoiWriter.h"
 
 namespace bake {
 namespace fs = std::filesystem;
+
+std::optional<ImageSize> AtlasWriter::ReadPageSize(const fs::path& path) {
+    if (auto size = QoiWriter::ReadSize(path)) return size;
+    return PngWriter::ReadSize(path);
+}
 
 void AtlasWriter::Add(const std::string& name, Canvas sprite) {
     for (auto& e : sprites_)
@@ -34,7 +40,8 @@ std::vector<std::string> AtlasWriter::Write(const fs::path& root, const std::str
     for (auto& size : packed.pages) pages.emplace_back(size.width, size.height);
     nlohmann::ordered_json index;
     index["pages"] = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < pages.size(); ++i) index["pages"].push_back(base + "_" + std::to_string(i) + ".png");
+    const char* extension = format_ == PageFormat::Qoi ? ".qoi" : ".png";
+    for (size_t i = 0; i < pages.size(); ++i) index["pages"].push_back(base + "_" + std::to_string(i) + extension);
     index["sprites"] = nlohmann::ordered_json::array();
     for (size_t i = 0; i < sorted.size(); ++i) {
         const PackPlace& at = packed.places[i];
@@ -58,7 +65,11 @@ std::vector<std::string> AtlasWriter::Write(const fs::path& root, const std::str
     auto worker = [&] {
         for (size_t i; (i = next++) < pages.size();) {
             try {
-                PngWriter::Save(pages[i], folder / index["pages"][i].get<std::string>());
+                const fs::path file = folder / index["pages"][i].get<std::string>();
+                if (format_ == PageFormat::Qoi)
+                    QoiWriter::Save(pages[i], file);
+                else
+                    PngWriter::Save(pages[i], file);
             } catch (const std::exception& e) {
                 errors[i] = e.what();
             }

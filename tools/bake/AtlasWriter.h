@@ -1,18 +1,29 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/bake/Canvas.h"
+#include "tools/bake/ImageSize.h"
 
 namespace bake {
 
+// QOI decodes about three times faster than PNG for about a fifth more bytes (measured in
+// bench/page_format_bench.cpp, figures in docs/PERFORMANCE.md), so pages are QOI by default.
+enum class PageFormat { Png, Qoi };
+
 // Collects named sprites and writes them as one atlas in the engine's format: pages
-// "{stem}_{i}.png" next to the index "{stem}.json", sprites listed by name with pivot 0.5, 0.5
-// and 100 pixels per unit.
+// "{stem}_{i}.qoi" (or ".png") next to the index "{stem}.json", which names them, sprites listed
+// by name with pivot 0.5, 0.5 and 100 pixels per unit.
 class AtlasWriter {
 public:
     static constexpr int kMaxPage = 4096;
+
+    explicit AtlasWriter(PageFormat format = PageFormat::Qoi) : format_(format) {}
+
+    // Size of a page image in either format; nothing when it is missing or neither.
+    static std::optional<ImageSize> ReadPageSize(const std::filesystem::path& path);
 
     // Throws BakeError on a repeated name.
     void Add(const std::string& name, Canvas sprite);
@@ -26,6 +37,7 @@ private:
         std::string name;
         Canvas canvas;
     };
+    PageFormat format_;
     std::vector<Entry> sprites_;
 };
 

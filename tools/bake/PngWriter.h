@@ -4,13 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "tools/bake/ImageSize.h"
+
 namespace bake {
 
 class Canvas;
-
-struct ImageSize {
-    int width = 0, height = 0;
-};
 
 // PNG encoding with fixed choices (RGBA8, Paeth filter on every row, one zlib stream, no
 // ancillary chunks), so the same pixels always give the same bytes.

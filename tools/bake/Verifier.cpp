@@ -160,9 +160,9 @@ const Verifier::Atlas& Verifier::LoadAtlas(const std::string& stem) {
         std::string name = p.is_string() ? p.get<std::string>() : "";
         auto size = name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos
                         ? std::nullopt
-                        : PngWriter::ReadSize(index.parent_path() / name);
+                        : AtlasWriter::ReadPageSize(index.parent_path() / name);
         if (!size) {
-            Problem(stem + ".json: page \"" + name + "\" missing or not a PNG");
+            Problem(stem + ".json: page \"" + name + "\" missing or not a PNG or QOI image");
             sizes.push_back({});
             continue;
         }
