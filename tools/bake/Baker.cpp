@@ -21,6 +21,7 @@
 #include "tools/bake/ObjectArt.h"
 #include "tools/bake/Rng.h"
 #include "tools/bake/StepManifest.h"
+#include "tools/bake/TutorialsStep.h"
 
 namespace bake {
 namespace fs = std::filesystem;
@@ -103,6 +104,7 @@ void Baker::Run() {
     PicturesStep(codeHash);
     ContentSteps(config_, recipes_, Threads(), log_).Run(codeHash);
     LocalizeStep(config_, log_).Run(codeHash);
+    TutorialsStep(config_, log_).Run(codeHash);
 }
 
 void Baker::DatabaseStep(const std::string& codeHash) {

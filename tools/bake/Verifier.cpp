@@ -18,6 +18,7 @@
 #include "tools/bake/PngWriter.h"
 #include "tools/bake/SkinPainter.h"
 #include "tools/bake/SoundSynth.h"
+#include "tools/bake/TutorialsStep.h"
 #include "tools/bake/WavWriter.h"
 
 namespace bake {
@@ -80,6 +81,7 @@ std::vector<std::string> Verifier::Run() {
         }
     }
     for (auto& p : LocalizeStep::Verify(dir_)) Problem(std::move(p));
+    for (auto& p : TutorialsStep::Verify(dir_)) Problem(std::move(p));
     return problems_;
 }
 
