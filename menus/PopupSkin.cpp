@@ -1,5 +1,7 @@
 #include "menus/PopupSkin.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/ui/Button.h"
@@ -50,6 +52,8 @@ engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, cons
     label->SetAlignment(engine::TextAnchor::MiddleCenter);
     label->SetColor(color);
     label->SetRaycastTarget(false);
+    // Translations run longer than English: they shrink to their box, down to half size.
+    label->SetBestFit(true, std::max(1, fontSize / 2));
     return label;
 }
 

@@ -152,9 +152,21 @@ void Text::SetBold(bool on) {
     if (on != bold_) bold_ = on, Invalidate();
 }
 
+void Text::SetBestFit(bool on, int minSize) {
+    if (minSize <= 0) {
+        Log::Error("Text '{}': best-fit minimum size {} is not positive; using 1", gameObject().name(), minSize);
+        minSize = 1;
+    }
+    if (on == bestFit_ && minSize == bestFitMinSize_) return;
+    bestFit_ = on;
+    bestFitMinSize_ = minSize;
+    if (!on) fitSize_ = 0;
+    Invalidate();
+}
+
 int Text::PixelSizeOf(const RichRun& run) const {
     const float scale = scale_ > 0 ? scale_ : 1.f;
-    return std::max(1, static_cast<int>(std::lround((run.size > 0 ? run.size : fontSize_) * scale)));
+    return std::max(1, static_cast<int>(std::lround((run.size > 0 ? run.size : shownFontSize()) * scale)));
 }
 
 float Text::CurrentScale() const {
@@ -171,15 +183,55 @@ void Text::FollowFontChanges() {
     if (FontLibrary::Shared().generation() != fontGeneration_) Invalidate();
 }
 
-const std::vector<Text::Line>& Text::LayoutAt(float width, float scale) {
+const std::vector<Text::Line>& Text::LayoutAt(float width, float scale, float height) {
     FollowFontChanges();
-    if (!linesValid_ || width != linesWidth_ || scale != scale_) {
+    if (height < 0) height = linesHeight_ >= 0 ? linesHeight_ : std::numeric_limits<float>::infinity();
+    const bool heightMatters = bestFit_ && height != linesHeight_;
+    if (!linesValid_ || width != linesWidth_ || scale != scale_ || heightMatters) {
         scale_ = scale;
-        BuildLines(width);
+        if (bestFit_)
+            FitSize(width, height);
+        else
+            BuildLines(width);
         linesWidth_ = width;
+        linesHeight_ = height;
         linesValid_ = true;
     }
     return lines_;
+}
+
+bool Text::LinesFit(float width, float height) const {
+    // Half a unit of slack: measured pixels are rounded.
+    constexpr float kSlack = 0.5f;
+    float total = 0;
+    for (const Line& l : lines_) {
+        if (l.width > width + kSlack) return false;
+        total += l.height;
+    }
+    return total <= height + kSlack;
+}
+
+void Text::FitSize(float width, float height) {
+    // The largest size that fits, by bisection: a line count only grows as the size grows.
+    int lo = std::min(bestFitMinSize_, fontSize_), hi = fontSize_;
+    fitSize_ = hi;
+    BuildLines(width);
+    if (LinesFit(width, height) || lo == hi) return;
+    int best = lo;
+    --hi;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        fitSize_ = mid;
+        BuildLines(width);
+        if (LinesFit(width, height))
+            best = mid, lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    if (fitSize_ != best) {
+        fitSize_ = best;
+        BuildLines(width);
+    }
 }
 
 void Text::BuildLines(float width) {
@@ -340,7 +392,7 @@ void Text::Populate(CanvasRendererContext& ctx, const Rect& rect) {
     const bool world = c && c->rootCanvas()->renderMode() == RenderMode::WorldSpace;
     const float scale = world ? std::sqrt(std::fabs(ctx.toPixels().Determinant())) : CurrentScale();
     if (!(scale > 0)) return;
-    const auto& lines = LayoutAt(rect.width, scale);
+    const auto& lines = LayoutAt(rect.width, scale, rect.height);
 
     std::map<std::string, std::shared_ptr<Texture>> used;
     float total = 0;
@@ -377,12 +429,15 @@ float Text::preferredWidth() {
     std::vector<Line> saved = std::move(lines_);
     const bool savedValid = linesValid_, savedWrap = wrap_;
     const float savedWidth = linesWidth_, savedScale = scale_;
+    const int savedFit = fitSize_;
+    fitSize_ = 0;
     wrap_ = false;
     scale_ = scale;
     BuildLines(std::numeric_limits<float>::infinity());
     float widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
     wrap_ = savedWrap;
+    fitSize_ = savedFit;
     lines_ = std::move(saved);
     linesValid_ = savedValid;
     linesWidth_ = savedWidth;
@@ -396,8 +451,9 @@ float Text::preferredWidth() {
 float Text::preferredHeight() {
     const auto* rt = rectTransform();
     const float width = rt ? rt->rect().width : std::numeric_limits<float>::infinity();
+    const float height = bestFit_ && rt ? rt->rect().height : -1;
     float total = 0;
-    for (const Line& l : LayoutAt(width, CurrentScale())) total += l.height;
+    for (const Line& l : LayoutAt(width, CurrentScale(), height)) total += l.height;
     return total;
 }
 

@@ -37,6 +37,13 @@ public:
     void SetWrap(bool on);
     bool bold() const { return bold_; }
     void SetBold(bool on);
+    // Best fit: the text shrinks from fontSize() down to at most minSize until it fits its
+    // rect, so a long translation stays inside its box instead of running over it.
+    bool bestFit() const { return bestFit_; }
+    int bestFitMinSize() const { return bestFitMinSize_; }
+    void SetBestFit(bool on, int minSize = 10);
+    // The size the text is drawn at: fontSize(), or smaller under best fit.
+    int shownFontSize() const { return fitSize_ > 0 ? fitSize_ : fontSize_; }
 
     void Populate(CanvasRendererContext& ctx, const Rect& rect) override;
     // Unwrapped width of the widest line; height of all lines at the rect's width.
@@ -61,8 +68,11 @@ private:
     void Invalidate();
     float CurrentScale() const;
     int PixelSizeOf(const RichRun& run) const;
-    const std::vector<Line>& LayoutAt(float width, float scale);
+    // A negative height keeps the height the lines were last fitted to (best fit only).
+    const std::vector<Line>& LayoutAt(float width, float scale, float height = -1);
     void BuildLines(float width);
+    bool LinesFit(float width, float height) const;
+    void FitSize(float width, float height);
     std::shared_ptr<Texture> RenderRun(const Piece& piece);
     void FollowFontChanges();
 
@@ -74,9 +84,13 @@ private:
     bool richText_ = true;
     bool wrap_ = true;
     bool bold_ = false;
+    bool bestFit_ = false;
+    int bestFitMinSize_ = 10;
+    int fitSize_ = 0;  // the best-fit size the lines were built at; 0 when not fitting
 
     std::vector<Line> lines_;
     float linesWidth_ = -1;
+    float linesHeight_ = -1;
     bool linesValid_ = false;
     float preferredWidth_ = 0;
     float preferredWidthScale_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/FontLibrary.h"
@@ -146,6 +148,56 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInsideTheRect) {
             EXPECT_NEAR((t + b) / 2, 1620, 8);
         }
     }
+}
+
+TEST_F(TextTest, BestFitShrinksALongTextIntoItsRectAndGrowsBackForAShortOne) {
+    const std::string longText = "A much longer translation than the box was drawn for, in several words";
+    auto* text = MakeText(longText, 500, 64);
+    text->rectTransform()->SetSizeDelta({500, 90});
+    text->SetBestFit(true, 20);
+    RunFrames(1);
+    const int fitted = text->shownFontSize();
+    EXPECT_LT(fitted, 64);
+    EXPECT_GE(fitted, 20);
+    float total = 0;
+    for (const auto& line : text->LayoutFor(500)) {
+        EXPECT_LE(line.width, 500.5f);
+        total += line.height;
+    }
+    EXPECT_LE(total, 90.5f);
+    // The fit is the largest that fits: forced one size up, the text overflows its rect.
+    text->SetBestFit(true, fitted + 1);
+    RunFrames(1);
+    ASSERT_EQ(text->shownFontSize(), fitted + 1);
+    float biggerTotal = 0, biggerWidest = 0;
+    for (const auto& line : text->LayoutFor(500)) {
+        biggerTotal += line.height;
+        biggerWidest = std::max(biggerWidest, line.width);
+    }
+    EXPECT_TRUE(biggerTotal > 90.5f || biggerWidest > 500.5f);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        int minSize;
+        int expected;  // 0: between the minimum and the authored size
+    } cases[] = {
+        {"a short text keeps the authored size", "OK", 20, 64},
+        {"nothing fits: the minimum, never below", longText + longText + longText, 30, 30},
+        {"a minimum above the authored size is capped by it", longText, 100, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text->SetText(c.text);
+        text->SetBestFit(true, c.minSize);
+        RunFrames(1);
+        EXPECT_EQ(text->shownFontSize(), c.expected);
+    }
+
+    text->SetText(longText);
+    text->SetBestFit(false);
+    RunFrames(1);
+    EXPECT_EQ(text->shownFontSize(), 64);
 }
 
 TEST_F(TextTest, BadFontSizeIsRefused) {
