@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRendererContext.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/LineBreaks.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
 
@@ -314,20 +315,38 @@ void Text::BuildLines(float width) {
         const Piece* segment;
         std::string text;
     };
+    // Scripts without spaces between words also break where the line-breaking rules allow.
+    std::vector<bool> breakBefore(plain.size() + 1, false);
+    if (wrap_ && linebreak::NeedsSegmentation(plain))
+        for (size_t at : linebreak::Opportunities(plain)) breakBefore[at] = true;
     std::vector<std::vector<Part>> words;  // an empty word is a line break
     bool open = false;
+    size_t offset = 0;  // of the current token in `plain`
+    auto breaksAt = [&](size_t at) { return at < breakBefore.size() && breakBefore[at]; };
+    auto addToken = [&](const Piece& seg, std::string token) {
+        const bool spacesOnly = token.find_first_not_of(' ') == std::string::npos;
+        const bool continues =
+            !words.empty() && !words.back().empty() && (spacesOnly || (open && !breaksAt(offset)));
+        if (!continues) words.emplace_back();
+        offset += token.size();
+        words.back().push_back({&seg, std::move(token)});
+        open = words.back().back().text.back() != ' ';
+    };
     for (const Piece& seg : segments) {
         for (std::string& token : SplitWords(seg.run.text)) {
             if (token == "\n") {
                 words.emplace_back();
                 open = false;
+                offset += token.size();
                 continue;
             }
-            const bool spacesOnly = token.find_first_not_of(' ') == std::string::npos;
-            const bool continues = !words.empty() && !words.back().empty() && (open || spacesOnly);
-            if (!continues) words.emplace_back();
-            words.back().push_back({&seg, std::move(token)});
-            open = words.back().back().text.back() != ' ';
+            size_t from = 0;
+            for (size_t at = 1; at < token.size(); ++at)
+                if (breaksAt(offset + at - from)) {
+                    addToken(seg, token.substr(from, at - from));
+                    from = at;
+                }
+            addToken(seg, token.substr(from));
         }
     }
 

@@ -37,22 +37,14 @@ std::vector<uint32_t> CodePoints(std::string_view s) {
 
 // Texts in the game's languages, with the system files the game packs for each and the
 // Latin fallbacks after them, as the localisation settings register them.
-class FontFallbackTest : public UiCoreTest {
+class FontFallbackTest : public RenderedTextTest {
   protected:
-    void Configure(EngineConfig& config) override {
-        render_ = true;
-        UiCoreTest::Configure(config);
-    }
     void SetUp() override {
-        UiCoreTest::SetUp();
+        RenderedTextTest::SetUp();
         FontLibrary& fonts = FontLibrary::Shared();
         fonts.Register("NotoSans", {kNotoSans});
         fonts.Register("DejaVuSans", {kDejaVu});
         fonts.SetFallbacks({"NotoSans", "DejaVuSans"});
-    }
-    void TearDown() override {
-        UiCoreTest::TearDown();
-        FontLibrary::ResetShared();
     }
 
     Text* MakeText(const std::string& s, float width = 2000) {

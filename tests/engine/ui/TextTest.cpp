@@ -11,17 +11,8 @@
 namespace engine::testing {
 namespace {
 
-class TextTest : public UiCoreTest {
+class TextTest : public RenderedTextTest {
 protected:
-    void Configure(EngineConfig& config) override {
-        render_ = true;
-        UiCoreTest::Configure(config);
-    }
-    void TearDown() override {
-        UiCoreTest::TearDown();
-        FontLibrary::ResetShared();
-    }
-
     Text* MakeText(const std::string& s, float width, int fontSize = 40) {
         auto* canvas = MakeCanvas();
         auto* rt = MakeElement("Text", &canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {width, 400});

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/HeadlessTest.h"
 
@@ -74,6 +75,19 @@ protected:
 
     static bool Near(Color a, Color b, float eps = 0.06f) {
         return std::fabs(a.r - b.r) <= eps && std::fabs(a.g - b.g) <= eps && std::fabs(a.b - b.b) <= eps;
+    }
+};
+
+// Texts that render: the engine draws, and the shared font library starts fresh in each test.
+class RenderedTextTest : public UiCoreTest {
+protected:
+    void Configure(EngineConfig& config) override {
+        render_ = true;
+        UiCoreTest::Configure(config);
+    }
+    void TearDown() override {
+        UiCoreTest::TearDown();
+        FontLibrary::ResetShared();
     }
 };
 
