@@ -15,6 +15,8 @@
 #include "services/LocalizationTool/LocalizationController.h"
 #include "services/LocalizationTool/LocalizationFormat.h"
 #include "services/ThemeManager.h"
+#include "services/Tutorial/TutorialBaseScript.h"
+#include "services/Tutorial/TutorialManager.h"
 
 namespace qm::app {
 
@@ -28,6 +30,8 @@ constexpr std::array<const char*, 3> kThemes{"default", "christmas", "halloween"
 // One language per script the fonts must cover.
 constexpr std::array<const char*, 8> kLanguages{"English", "Arabic", "Thai", "Japanese",
                                                 "Russian", "Hebrew", "Korean", "Vietnamese"};
+
+constexpr std::array<const char*, 5> kTutorials{"zoom", "drag", "radar", "scanner", "free_hint"};
 
 std::string L(const std::string& key) { return LocalizationController::Localize(key); }
 
@@ -99,6 +103,26 @@ void ScreenGalleryController::NextLanguage() {
     const char* next = After(kLanguages, LocalizationController::CurrentLanguage());
     LocalizationController::SetLanguage(next);
     engine::Log::Info("Gallery language {}", next);
+}
+
+void ScreenGalleryController::NextTutorial(engine::GameObject& target) {
+    if (TutorialBaseScript* shown = m_Tutorial.get()) {
+        engine::Log::Info("Gallery tutorial done");
+        shown->OnDoneTutorial();
+        m_Tutorial = nullptr;
+        return;
+    }
+    const char* name = kTutorials[m_NextTutorial];
+    m_NextTutorial = (m_NextTutorial + 1) % kTutorials.size();
+    const auto data = m_Tutorials.Get(name);
+    if (!data) return;
+    // The gallery shows every bubble again, whatever the player has seen.
+    if (TutorialManager::HasSeenTutorial(*data)) TutorialManager::ResetData();
+    m_Tutorial = TutorialManager::ShowTutorial(data, &target);
+    if (m_Tutorial) {
+        m_Tutorial->Setup(data, &target);
+        engine::Log::Info("Gallery tutorial {}", name);
+    }
 }
 
 }  // namespace qm::app

@@ -1,7 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "framework/Controller.h"
+#include "services/Tutorial/TutorialLibrary.h"
+
+namespace qm {
+class TutorialBaseScript;
+}
 
 namespace qm::app {
 
@@ -23,6 +30,13 @@ class ScreenGalleryController : public Controller {
     void ShowToast();
     void NextTheme();
     void NextLanguage();
+    // Completes the tutorial on screen, or shows the next one over `target`.
+    void NextTutorial(engine::GameObject& target);
+
+  private:
+    TutorialLibrary m_Tutorials;
+    engine::Ref<TutorialBaseScript> m_Tutorial;
+    size_t m_NextTutorial = 0;
 };
 
 }  // namespace qm::app

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "analytics/FirebaseManager.h"
 #include "app/ScreenGalleryController.h"
 #include "engine/Engine.h"
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,11 +32,16 @@ bool LocalizationSettled() {
     return !manager || !manager->dataService() || !manager->dataService()->installing();
 }
 
-// Sits in the entry scene: starts the localisation install, as the game's boot does, and opens
-// the gallery once the texts can be looked up.
+// Sits in the entry scene: brings up analytics and starts the localisation install, as the
+// game's boot does, and opens the gallery once the texts can be looked up.
 class GalleryEntry : public engine::Component {
   public:
     void Start() override {
+        if (!FirebaseManager::instance()) {
+            engine::GameObject* analytics = engine::GameObject::Create("Firebase");
+            analytics->MarkPersistent();
+            analytics->AddComponent<FirebaseManager>();
+        }
         localization::LocalizationController::SqlDataManager();
         StartTask(
             []() -> engine::Task {
@@ -50,7 +57,7 @@ struct GalleryAction {
     void (ScreenGalleryController::*run)();
 };
 
-constexpr std::array<GalleryAction, 8> kActions{{
+constexpr std::array<GalleryAction, 9> kActions{{
     {"Message", &ScreenGalleryController::ShowMessage},
     {"Question", &ScreenGalleryController::ShowQuestion},
     {"Locked", &ScreenGalleryController::ShowLockedStory},
@@ -59,9 +66,10 @@ constexpr std::array<GalleryAction, 8> kActions{{
     {"Toast", &ScreenGalleryController::ShowToast},
     {"Theme", &ScreenGalleryController::NextTheme},
     {"Language", &ScreenGalleryController::NextLanguage},
+    {"Tutorial", nullptr},
 }};
-constexpr float kFirstRow = 560;
-constexpr float kRowStep = 175;
+constexpr float kFirstRow = 580;
+constexpr float kRowStep = 172;
 
 void BuildGalleryScreen(engine::Scene& /*scene*/) {
     auto* root = engine::GameObject::Create(ScreenGalleryController::kSceneName);
@@ -79,10 +87,16 @@ void BuildGalleryScreen(engine::Scene& /*scene*/) {
     engine::Ref<ScreenGalleryController> self(controller);
     float y = kFirstRow;
     for (const GalleryAction& action : kActions) {
-        samples::AddButton(panel->gameObject(), action.label, samples::palette::kButton, {0, y},
-                           [self, run = action.run] {
-                               if (self) std::invoke(run, *self);
-                           });
+        engine::Button* button = samples::AddButton(panel->gameObject(), action.label,
+                                                    samples::palette::kButton, {0, y}, {});
+        engine::Ref<engine::GameObject> target(&button->gameObject());
+        button->onClick.Connect([self, target, run = action.run] {
+            if (!self) return;
+            if (run)
+                std::invoke(run, *self);
+            else if (target)
+                self->NextTutorial(*target);
+        });
         y -= kRowStep;
     }
 }

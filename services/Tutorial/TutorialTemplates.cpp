@@ -45,9 +45,14 @@ engine::GameObject* BuildBubble(engine::GameObject* parent) {
     auto* label = engine::GameObject::Create("Text", root);
     label->SetLayer(root->layer());
     auto* labelRect = label->AddComponent<engine::RectTransform>();
-    labelRect->SetSizeDelta({kBubbleSize.x - 80, kBubbleSize.y - 60});
+    // The text sits in the bubble's body, above its tail (the skin's picture is 280 x 210 with
+    // a 252 x 138 body 14 px from the top, stretched to the bubble's size).
+    labelRect->SetSizeDelta({kBubbleSize.x * 252 / 280 - 60, kBubbleSize.y * 138 / 210 - 30});
+    labelRect->SetAnchoredPosition({0, kBubbleSize.y * (0.5f - (14 + 69) / 210.f)});
     auto* text = label->AddComponent<engine::Text>();
     text->SetFontSize(44);
+    // Translations run longer than English: they shrink to the body rather than spill out.
+    text->SetBestFit(true, 24);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
     text->SetColor(kInk);
     text->SetRaycastTarget(false);
