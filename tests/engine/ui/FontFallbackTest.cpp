@@ -92,34 +92,37 @@ TEST_F(FontFallbackTest, RunTimeTextsDrawEveryCharacterWithAFontThatHasIt) {
         GTEST_SKIP() << missing << " is not installed";
     // "Level {0}", "{0} unlocked" and "You got {0} free hint" as each language shows them
     // once the numbers and names are filled in.
+    // The font as a file and a face index, not a FontFace: GCC 12 at -O3 misreads the nested
+    // strings of an aggregate table as uninitialised.
     struct Case {
         const char* language;
-        FontFace font;
+        const std::string& file;
+        int face;
         std::vector<std::string> texts;
     } const cases[] = {
         {"thai",
-         {kThai},
+         kThai, 0,
          {"ด่าน 12", "ปลดล็อก Kitchen 2 แล้ว", "คุณได้รับคำใบ้ฟรี <color=#FFCC00>3</color> ครั้ง!"}},
-        {"arabic", {kArabic}, {"المستوى 12", "تم فتح Kitchen 2?", "حصلت على (3) تلميح مجاني"}},
-        {"hebrew", {kDejaVu}, {"שלב 12", "Kitchen 2 נפתח", "קיבלת 3 רמז חינם"}},
+        {"arabic", kArabic, 0, {"المستوى 12", "تم فتح Kitchen 2?", "حصلت على (3) تلميح مجاني"}},
+        {"hebrew", kDejaVu, 0, {"שלב 12", "Kitchen 2 נפתח", "קיבלת 3 רמז חינם"}},
         {"japanese",
-         {kCjk, 0},
+         kCjk, 0,
          {"レベル12", "Kitchenが解放されました", "無料ヒントを3個獲得しました"}},
-        {"korean", {kCjk, 1}, {"레벨 12", "Kitchen 잠금 해제", "무료 힌트 3개를 받았어요"}},
-        {"chinese_simplified", {kCjk, 2}, {"第12关", "已解锁Kitchen", "你获得了3个免费提示"}},
-        {"chinese_traditional", {kCjk, 3}, {"第12關", "已解鎖Kitchen", "你獲得了3個免費提示"}},
+        {"korean", kCjk, 1, {"레벨 12", "Kitchen 잠금 해제", "무료 힌트 3개를 받았어요"}},
+        {"chinese_simplified", kCjk, 2, {"第12关", "已解锁Kitchen", "你获得了3个免费提示"}},
+        {"chinese_traditional", kCjk, 3, {"第12關", "已解鎖Kitchen", "你獲得了3個免費提示"}},
         {"russian",
-         {kNotoSans},
+         kNotoSans, 0,
          {"Уровень 12", "Кухня: открыто", "Вы получили бесплатных подсказок: 3"}},
         {"vietnamese",
-         {kNotoSans},
+         kNotoSans, 0,
          {"Màn 12", "Đã mở khóa Nhà bếp", "Bạn nhận được 3 gợi ý miễn phí"}},
         {"greek",
-         {kNotoSans},
+         kNotoSans, 0,
          {"Επίπεδο 12", "Ξεκλειδώθηκε: Κουζίνα", "Πήρες 3 δωρεάν υποδείξεις"}},
     };
     for (const Case& c : cases) {
-        FontLibrary::Shared().Register("Default", c.font, c.language);
+        FontLibrary::Shared().Register("Default", FontFace{c.file, c.face}, c.language);
         FontLibrary::Shared().SetLanguage(c.language);
         for (const std::string& s : c.texts) {
             SCOPED_TRACE(std::string(c.language) + ": " + s);
