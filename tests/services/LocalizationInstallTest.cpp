@@ -115,7 +115,13 @@ TEST_F(LocalizationTest, ReadThatOutlastsTheBudgetWritesNothingAndKeepsTheOldCop
         RunSeconds(1.0);  // game time runs far ahead of the wall clock here: the budget is real time
         EXPECT_TRUE(service.installing());
         EXPECT_EQ(service.Connection(), nullptr);
-        ASSERT_TRUE(RunUntil([&] { return !service.installing(); }, 1'000'000));
+        // Frames pace themselves on the wall clock, which the budget counts: an optimised
+        // build runs a million bare frames faster than the budget runs out.
+        const auto paced = [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return !service.installing();
+        };
+        ASSERT_TRUE(RunUntil(paced, 10'000));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
         EXPECT_TRUE(log_.Contains("reading the packed copy timed out", LogType::Error));
         EXPECT_FALSE(std::filesystem::exists(LocalCopy().string() + ".tmp"));
