@@ -1,7 +1,6 @@
 #include "menus/PopupController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -33,10 +32,7 @@ void PopupController::SetParts(const Parts& parts) {
 }
 
 void PopupController::OnActive(const std::any& data) {
-    if (const PopupData* record = PopupData::From(data, SceneName())) {
-        m_PopupData = *record;
-        ApplyRecord(*m_PopupData);
-    }
+    if (const PopupData* record = m_Answer.Receive(data, SceneName())) ApplyRecord(*record);
     AttachHandlers();
 }
 
@@ -77,18 +73,7 @@ void PopupController::AttachHandlers() {
     });
 }
 
-bool PopupController::CloseWith(bool ok) {
-    // A late tap must not close whatever screen has come on top since.
-    if (Manager::TopController() != this) {
-        engine::Log::Warning("{} is not the top screen; the tap does not close anything",
-                             SceneName());
-        return false;
-    }
-    // Set before closing: a screen without an animation is hidden within Close itself.
-    m_OkTapped = ok;
-    Manager::Close();
-    return true;
-}
+bool PopupController::CloseWith(bool ok) { return m_Answer.Close(*this, ok); }
 
 void PopupController::OnOkButton() {
     CloseWith(true);
@@ -99,15 +84,10 @@ void PopupController::OnCancelButton() {
 }
 
 void PopupController::OnBackgroundTap() {
-    const bool ok = !m_PopupData || m_PopupData->type() == PopupType::OK;
+    const bool ok = !popupData() || popupData()->type() == PopupType::OK;
     if (ok) CloseWith(true);
 }
 
-void PopupController::OnHidden() {
-    if (m_CallbackRun || !m_PopupData) return;
-    m_CallbackRun = true;
-    const Manager::Callback& callback = m_OkTapped ? m_PopupData->onOk() : m_PopupData->onCancel();
-    if (callback) engine::Guarded("PopupData callback", callback);
-}
+void PopupController::OnHidden() { m_Answer.RunCallback(); }
 
 }  // namespace qm

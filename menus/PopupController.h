@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "framework/Controller.h"
+#include "menus/PopupAnswer.h"
 #include "menus/PopupData.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ class PopupController : public Controller {
     // A tap beside an OK popup counts as OK; a Yes/No popup ignores it.
     void OnBackgroundTap();
 
-    const std::optional<PopupData>& popupData() const { return m_PopupData; }
-    bool okTapped() const { return m_OkTapped; }
+    const std::optional<PopupData>& popupData() const { return m_Answer.record(); }
+    bool okTapped() const { return m_Answer.okTapped(); }
     engine::Text* title() const { return m_Title.get(); }
     engine::Text* text() const { return m_Text.get(); }
     engine::Button* okButton() const { return m_OkButton.get(); }
@@ -68,9 +69,7 @@ class PopupController : public Controller {
     engine::Ref<engine::Button> m_NoButton;
     engine::Ref<engine::Button> m_CloseButton;
     engine::Ref<engine::Button> m_Background;
-    std::optional<PopupData> m_PopupData;
-    bool m_OkTapped = false;
-    bool m_CallbackRun = false;
+    PopupAnswer m_Answer;
 
   private:
     engine::ScopedConnection m_OkClick, m_YesClick, m_NoClick, m_CloseClick, m_BackgroundClick;

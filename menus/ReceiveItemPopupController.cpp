@@ -15,8 +15,7 @@ void ReceiveItemPopupController::SetParts(const Parts& parts) {
 }
 
 void ReceiveItemPopupController::OnActive(const std::any& data) {
-    if (const PopupData* record = PopupData::From(data, SceneName())) {
-        m_PopupData = *record;
+    if (const PopupData* record = m_Answer.Receive(data, SceneName())) {
         if (record->type() != PopupType::OK)
             engine::Log::Warning("{} shows one OK button; the Yes/No layout is not offered",
                                  SceneName());
@@ -39,21 +38,8 @@ void ReceiveItemPopupController::OnActive(const std::any& data) {
         });
 }
 
-void ReceiveItemPopupController::OnOkButton() {
-    if (Manager::TopController() != this) {
-        engine::Log::Warning("{} is not the top screen; the tap does not close anything",
-                             SceneName());
-        return;
-    }
-    m_OkTapped = true;
-    Manager::Close();
-}
+void ReceiveItemPopupController::OnOkButton() { m_Answer.Close(*this, true); }
 
-void ReceiveItemPopupController::OnHidden() {
-    if (m_CallbackRun || !m_PopupData) return;
-    m_CallbackRun = true;
-    const Manager::Callback& callback = m_OkTapped ? m_PopupData->onOk() : m_PopupData->onCancel();
-    if (callback) engine::Guarded("PopupData callback", callback);
-}
+void ReceiveItemPopupController::OnHidden() { m_Answer.RunCallback(); }
 
 }  // namespace qm

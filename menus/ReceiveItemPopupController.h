@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "framework/Controller.h"
+#include "menus/PopupAnswer.h"
 #include "menus/PopupData.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ class ReceiveItemPopupController : public Controller {
     // A tap beside the notice takes the reward too.
     void OnBackgroundTap() { OnOkButton(); }
 
-    const std::optional<PopupData>& popupData() const { return m_PopupData; }
+    const std::optional<PopupData>& popupData() const { return m_Answer.record(); }
     engine::Text* title() const { return m_Title.get(); }
     engine::Text* text() const { return m_Text.get(); }
     engine::Button* okButton() const { return m_OkButton.get(); }
@@ -49,9 +50,7 @@ class ReceiveItemPopupController : public Controller {
     engine::Ref<engine::Text> m_Text;
     engine::Ref<engine::Button> m_OkButton;
     engine::Ref<engine::Button> m_Background;
-    std::optional<PopupData> m_PopupData;
-    bool m_OkTapped = false;
-    bool m_CallbackRun = false;
+    PopupAnswer m_Answer;
     engine::ScopedConnection m_OkClick, m_BackgroundClick;
 };
 
