@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "tests/support/TempDir.h"
+#include "tests/tools/BakeRuns.h"
 #include "tools/bake/BakeError.h"
 #include "tools/bake/Baker.h"
 #include "tools/bake/FileUtil.h"
@@ -25,21 +25,9 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 }
 
 BakeConfig Tiny(const fs::path& out, int threads) {
-    BakeConfig c;
-    c.out = out;
-    c.stories = 2;
-    c.stagesPerStory = 2;
-    c.scale = 0.08;
-    c.threads = threads;
-    c.seed = 11;
-    return c;
+    return testing::QuickConfig(out, threads, {.stories = 2, .stagesPerStory = 2, .scale = 0.08, .seed = 11});
 }
-
-std::string Bake(const BakeConfig& config) {
-    std::ostringstream log;
-    Baker(config, log).Run();
-    return log.str();
-}
+using testing::Bake;
 
 TEST(BakeTest, SameInputsGiveTheSameBytesWhateverTheThreadCount) {
     TempDir a, b;

@@ -4,9 +4,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "tests/support/TempDir.h"
+#include "tests/tools/BakeRuns.h"
 #include "tools/bake/BakeError.h"
 #include "tools/bake/Baker.h"
 #include "tools/bake/FileUtil.h"
@@ -31,22 +31,8 @@ std::map<std::string, std::string> ContentFiles(const fs::path& dir) {
     return out;
 }
 
-BakeConfig Small(const fs::path& out, int threads) {
-    BakeConfig c;
-    c.out = out;
-    c.stories = 1;
-    c.stagesPerStory = 1;
-    c.scale = 0.05;
-    c.threads = threads;
-    c.seed = 5;
-    return c;
-}
-
-std::string Bake(const BakeConfig& config) {
-    std::ostringstream log;
-    Baker(config, log).Run();
-    return log.str();
-}
+BakeConfig Small(const fs::path& out, int threads) { return testing::QuickConfig(out, threads); }
+using testing::Bake;
 
 json Read(const fs::path& file) {
     return json::parse(FileUtil::ReadText(file));

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "tests/support/TempDir.h"
+#include "tests/tools/BakeRuns.h"
 #include "tools/bake/Baker.h"
 #include "tools/bake/Database.h"
 #include "tools/bake/FileUtil.h"
@@ -27,8 +27,7 @@ public:
         BakeConfig config;
         config.out = baked_->path();
         config.scale = 0.06;
-        std::ostringstream log;
-        Baker(config, log).Run();
+        testing::Bake(config);
     }
     static void TearDownTestSuite() { baked_.reset(); }
     void SetUp() override { fs::copy(baked_->path(), dir_.path(), fs::copy_options::recursive); }
