@@ -316,9 +316,14 @@ void Text::BuildLines(float width) {
         std::string text;
     };
     // Scripts without spaces between words also break where the line-breaking rules allow.
+    // Found once per text: best fit lays the same text out at several sizes.
+    if (plain != breaksText_) {
+        breaksText_ = plain;
+        breaks_ = linebreak::NeedsSegmentation(plain) ? linebreak::Opportunities(plain) : std::vector<size_t>{};
+    }
     std::vector<bool> breakBefore(plain.size() + 1, false);
-    if (wrap_ && linebreak::NeedsSegmentation(plain))
-        for (size_t at : linebreak::Opportunities(plain)) breakBefore[at] = true;
+    if (wrap_)
+        for (size_t at : breaks_) breakBefore[at] = true;
     std::vector<std::vector<Part>> words;  // an empty word is a line break
     bool open = false;
     size_t offset = 0;  // of the current token in `plain`

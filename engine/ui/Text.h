@@ -89,6 +89,8 @@ private:
     int fitSize_ = 0;  // the best-fit size the lines were built at; 0 when not fitting
 
     std::vector<Line> lines_;
+    std::string breaksText_;      // the plain text breaks_ was found for
+    std::vector<size_t> breaks_;  // where its lines may break besides spaces
     float linesWidth_ = -1;
     float linesHeight_ = -1;
     bool linesValid_ = false;
