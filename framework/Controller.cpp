@@ -26,6 +26,8 @@ void Controller::SetCamera(engine::Camera* camera) {
 }
 
 void Controller::OnKeyBack() {
+    // The last screen stays: closing it would leave a black screen with nothing to tap.
+    if (Manager::stackCount() <= 1) return;
     Manager::Close();
 }
 

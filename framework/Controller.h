@@ -35,7 +35,8 @@ class Controller : public engine::Component, public IController {
     virtual void OnReFocus() {}
     virtual void OnShown() {}
     virtual void OnHidden() {}
-    // The device back key; closes the top screen unless a screen says otherwise.
+    // The device back key; closes the top screen unless a screen says otherwise. The last
+    // screen of the stack ignores it.
     virtual void OnKeyBack();
 
     // Requests the show or hide animation (played four frames later).

@@ -1,7 +1,10 @@
 #include "framework/Manager.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -28,12 +31,23 @@ constexpr const char* kManagerObjectTemplate = "ManagerObject";
 struct StackEntry {
     engine::Ref<Controller> controller;
     engine::SceneHandle scene = 0;
+    bool opening = false;  // stacked and not yet shown
+    bool closing = false;  // its hide has been asked for
+};
+
+// A record waiting for its scene. Scenes arrive in the order their loads were started, which
+// is not the order of the requests (a full screen loads only once its fade-out has ended), so
+// each scene takes the oldest record requested for its own name and mode.
+struct Request {
+    std::string sceneName;
+    engine::LoadSceneMode mode = engine::LoadSceneMode::Additive;
+    Manager::Data record;
 };
 
 struct ManagerState {
     engine::Engine* engine = nullptr;
     std::vector<StackEntry> m_ControllerStack;  // back = front-most screen
-    std::deque<Manager::Data> m_DataQueue;
+    std::deque<Request> m_DataQueue;
     bool m_LoadingActive = false;
     std::string m_MainSceneName;
     engine::Ref<Controller> m_MainController;
@@ -93,6 +107,70 @@ void CallGuarded(const char* where, const Manager::Callback& callback) {
     if (callback) engine::Guarded(where, callback);
 }
 
+// The oldest record requested for this scene; an empty one when nobody asked for it.
+Manager::Data TakeRecord(ManagerState& state, const std::string& sceneName,
+                         engine::LoadSceneMode mode) {
+    auto& queue = state.m_DataQueue;
+    auto it = std::find_if(queue.begin(), queue.end(), [&](const Request& request) {
+        return request.sceneName == sceneName && request.mode == mode;
+    });
+    if (it == queue.end()) return {};
+    Manager::Data record = std::move(it->record);
+    queue.erase(it);
+    return record;
+}
+
+// A stacked screen is still on its way in or out, so input must stay blocked.
+bool ChangeUnderWay(const ManagerState& state) {
+    for (const Request& request : state.m_DataQueue)
+        if (request.mode == engine::LoadSceneMode::Additive) return true;
+    // A screen destroyed behind the manager's back will never finish; it holds nothing up.
+    for (const StackEntry& entry : state.m_ControllerStack)
+        if ((entry.opening || entry.closing) && entry.controller) return true;
+    return false;
+}
+
+void ShieldOffWhenIdle(ManagerState& state) {
+    if (ChangeUnderWay(state)) return;
+    if (ManagerObject* object = state.object.get()) object->ShieldOff();
+}
+
+// The topmost entry holding the controller.
+std::optional<size_t> IndexOf(const ManagerState& state, const Controller* controller) {
+    for (size_t i = state.m_ControllerStack.size(); i-- > 0;)
+        if (state.m_ControllerStack[i].controller.get() == controller) return i;
+    return std::nullopt;
+}
+
+// Takes the entry off the stack and unloads its scene; true when it was the top.
+bool RemoveEntry(ManagerState& state, size_t index) {
+    auto& stack = state.m_ControllerStack;
+    const bool wasTop = index + 1 == stack.size();
+    const engine::SceneHandle scene = stack[index].scene;
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(index));
+    if (state.engine->scenes().Find(scene)) state.engine->scenes().UnloadSceneAsync(scene);
+    return wasTop;
+}
+
+void ReFocusTop(ManagerState& state) {
+    if (state.m_ControllerStack.empty()) return;
+    if (Controller* top = state.m_ControllerStack.back().controller.get())
+        engine::Guarded("OnReFocus", [top] { top->OnReFocus(); });
+}
+
+// A screen that covers everything lets the one below stop drawing and updating. A screen
+// still hiding there is left to finish its hide; the one under it is what gets covered.
+void SwitchOffBelow(ManagerState& state, const Controller* controller) {
+    const std::optional<size_t> index = IndexOf(state, controller);
+    if (!index) return;
+    for (size_t i = *index; i-- > 0;) {
+        const StackEntry& entry = state.m_ControllerStack[i];
+        if (entry.closing) continue;
+        if (Controller* below = entry.controller.get()) below->gameObject().SetActive(false);
+        return;
+    }
+}
+
 }  // namespace
 
 Manager::Data::Data(std::any data_, Callback onShown_, Callback onHidden_)
@@ -101,13 +179,17 @@ Manager::Data::Data(std::any data_, Callback onShown_, Callback onHidden_)
 void Manager::Load(const std::string& sceneName, std::any data) {
     ManagerState& state = Instance();
     ManagerObject* object = state.object.get();
+    // Between the fade-out and the new screen's arrival a second load would overwrite the
+    // scene name and leave its record for someone else: it is refused like one mid-fade.
     if (object && (object->GetState() == ManagerObject::State::SHIELD_FADE_IN ||
-                   object->GetState() == ManagerObject::State::SHIELD_FADE_OUT)) {
+                   object->GetState() == ManagerObject::State::SHIELD_FADE_OUT ||
+                   object->GetState() == ManagerObject::State::SCENE_LOADING)) {
         engine::Log::Warning("Scene is fading in/out, this load will be ignored");
         return;
     }
     if (!CanLoad(sceneName)) return;
-    state.m_DataQueue.emplace_back(std::move(data), nullptr, nullptr);
+    state.m_DataQueue.push_back(
+        {sceneName, engine::LoadSceneMode::Single, Data(std::move(data), nullptr, nullptr)});
     state.m_MainSceneName = sceneName;
     if (object) {
         object->FadeOutScene();
@@ -121,20 +203,29 @@ void Manager::Add(const std::string& sceneName, std::any data, Callback onShown,
                   Callback onHidden) {
     ManagerState& state = Instance();
     if (!CanLoad(sceneName)) return;
-    state.m_DataQueue.emplace_back(std::move(data), std::move(onShown), std::move(onHidden));
+    state.m_DataQueue.push_back({sceneName, engine::LoadSceneMode::Additive,
+                                 Data(std::move(data), std::move(onShown), std::move(onHidden))});
     if (ManagerObject* object = state.object.get()) object->ShieldOn();
     state.engine->scenes().LoadScene(sceneName, engine::LoadSceneMode::Additive);
 }
 
 void Manager::Close() {
     ManagerState& state = Instance();
-    if (state.m_ControllerStack.size() > 1) ActivatePreviousController(true);
-    if (state.m_ControllerStack.empty()) return;
+    auto& stack = state.m_ControllerStack;
+    if (stack.empty()) return;
+    // Closing the bottom screen would leave nothing to see or tap.
+    if (stack.size() == 1) {
+        engine::Log::Warning("The last screen is not closed; load the next one instead");
+        return;
+    }
+    ActivatePreviousController(true);
     if (ManagerObject* object = state.object.get()) object->ShieldOn();
-    Controller* top = state.m_ControllerStack.back().controller.get();
+    stack.back().closing = true;
+    Controller* top = stack.back().controller.get();
     if (!top) {
         // A scene without a controller has nothing to animate: it simply goes.
-        OnHidden(nullptr);
+        if (RemoveEntry(state, stack.size() - 1)) ReFocusTop(state);
+        ShieldOffWhenIdle(state);
         return;
     }
     if (!top->Animation) {
@@ -218,31 +309,37 @@ void Manager::SetObject(ManagerObject* object) {
 void Manager::OnShown(Controller* controller) {
     ManagerState& state = Instance();
     if (!controller) return;
-    // A screen that covers everything lets the one below stop drawing and updating.
+    if (auto index = IndexOf(state, controller)) state.m_ControllerStack[*index].opening = false;
     if (controller->FullScreen && state.m_ControllerStack.size() > 1)
-        ActivatePreviousController(controller, false);
+        SwitchOffBelow(state, controller);
     engine::Guarded("OnShown", [controller] { controller->OnShown(); });
     CallGuarded("onShown", controller->Data().onShown);
-    if (ManagerObject* object = state.object.get()) object->ShieldOff();
+    ShieldOffWhenIdle(state);
 }
 
 void Manager::OnHidden(Controller* controller) {
     ManagerState& state = Instance();
-    if (controller) {
-        engine::Guarded("OnHidden", [controller] { controller->OnHidden(); });
-        // Copied: the callback may open or close screens and so change the record.
-        Callback onHidden = controller->Data().onHidden;
-        CallGuarded("onHidden", onHidden);
-    }
-    Unload();
-    if (!state.m_ControllerStack.empty())
-        if (Controller* top = state.m_ControllerStack.back().controller.get())
-            engine::Guarded("OnReFocus", [top] { top->OnReFocus(); });
-    if (ManagerObject* object = state.object.get()) object->ShieldOff();
+    if (!controller) return;
+    engine::Guarded("OnHidden", [controller] { controller->OnHidden(); });
+    // Copied: the callback may open or close screens and so change the record.
+    Callback onHidden = controller->Data().onHidden;
+    CallGuarded("onHidden", onHidden);
+    // The entry that goes is this screen's own: a screen opened meanwhile may be above it.
+    if (auto index = IndexOf(state, controller))
+        if (RemoveEntry(state, *index)) ReFocusTop(state);
+    ShieldOffWhenIdle(state);
+}
+
+bool Manager::ScreenChangeUnderWay() {
+    return ChangeUnderWay(Instance());
 }
 
 void Manager::OnFadedIn() {
-    if (Controller* main = Instance().m_MainController.get())
+    ManagerState& state = Instance();
+    // A screen added during the fade is still opening: the curtain hands over to the shield.
+    if (ChangeUnderWay(state))
+        if (ManagerObject* object = state.object.get()) object->ShieldOn();
+    if (Controller* main = state.m_MainController.get())
         engine::Guarded("OnShown", [main] { main->OnShown(); });
 }
 
@@ -252,7 +349,7 @@ void Manager::OnFadedOut() {
         engine::Guarded("OnHidden", [main] { main->OnHidden(); });
     if (!state.engine->scenes().LoadScene(state.m_MainSceneName, engine::LoadSceneMode::Single)) {
         // Nothing will arrive: take the record back and uncover the screen we still have.
-        if (!state.m_DataQueue.empty()) state.m_DataQueue.pop_back();
+        TakeRecord(state, state.m_MainSceneName, engine::LoadSceneMode::Single);
         if (ManagerObject* object = state.object.get()) object->FadeInScene();
     }
 }
@@ -277,39 +374,50 @@ void Manager::ActivatePreviousController(Controller* controller, bool active) {
 
 void Manager::Unload() {
     ManagerState& state = Instance();
-    if (state.m_ControllerStack.empty()) return;
-    const engine::SceneHandle scene = state.m_ControllerStack.back().scene;
-    state.m_ControllerStack.pop_back();
-    if (state.engine->scenes().Find(scene)) state.engine->scenes().UnloadSceneAsync(scene);
+    if (!state.m_ControllerStack.empty()) RemoveEntry(state, state.m_ControllerStack.size() - 1);
 }
 
 void Manager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode) {
     ManagerState& state = Instance();
     Controller* controller = GetController(scene);
-    if (!controller) {
-        state.m_ControllerStack.push_back({nullptr, scene.handle()});
-        return;
-    }
-    if (!state.m_LoadingSceneName.empty() && controller->SceneName() == state.m_LoadingSceneName) {
+    const bool single = mode == engine::LoadSceneMode::Single;
+    // Loaded as a full screen it is one: the fade that brought it must end.
+    if (controller && !single && !state.m_LoadingSceneName.empty() &&
+        controller->SceneName() == state.m_LoadingSceneName) {
         controller->SetupCanvas(kLoadingSortingOrder);
         state.m_LoadingController = controller;
         controller->gameObject().MarkPersistent();
         LoadingAnimation(false);
         return;
     }
-    if (mode == engine::LoadSceneMode::Single) state.m_ControllerStack.clear();
-    if (state.m_DataQueue.empty()) state.m_DataQueue.emplace_back();
-    Data record = std::move(state.m_DataQueue.front());
-    state.m_DataQueue.pop_front();
+    Data record = TakeRecord(state, scene.name(), mode);
+    if (single) state.m_ControllerStack.clear();
+    ManagerObject* object = state.object.get();
+    if (!controller) {
+        // Nothing can show it or take its record; the entry stays so that Close can unload it.
+        engine::Log::Error("Scene \"{}\" has no controller; its screen stays empty",
+                           scene.name());
+        state.m_ControllerStack.push_back({nullptr, scene.handle()});
+        if (!single) {
+            ShieldOffWhenIdle(state);
+        } else {
+            state.m_MainController = nullptr;
+            if (object)
+                object->FadeInScene();
+            else
+                OnFadedIn();
+        }
+        return;
+    }
     record.scene = scene.handle();
     state.m_ControllerStack.push_back({controller, scene.handle()});
+    state.m_ControllerStack.back().opening = stackCount() != 1;
     controller->SetData(std::move(record));
 
     controller->SetupCanvas(stackCount() - 1);
     controller->CreateShield();
     engine::Guarded("OnActive", [controller] { controller->OnActive(controller->Data().data); });
 
-    ManagerObject* object = state.object.get();
     if (stackCount() != 1) {
         if (controller->Animation) {
             controller->Show();

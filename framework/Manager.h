@@ -63,6 +63,8 @@ class Manager {
     // Called by a screen's animation when its show or hide has ended.
     static void OnShown(Controller* controller);
     static void OnHidden(Controller* controller);
+    // A stacked screen is still opening or closing; until it is done the shield stays on.
+    static bool ScreenChangeUnderWay();
     // Called by the manager object at the end of each fade half.
     static void OnFadedIn();
     static void OnFadedOut();

@@ -45,7 +45,7 @@ engine::Task StartUp(ManagerObject& self) {
         canvas->SetWorldCamera(uiCamera);
     }
     co_await engine::NextFrame{};
-    self.ShieldOff();
+    if (!Manager::ScreenChangeUnderWay()) self.ShieldOff();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -51,9 +53,9 @@ TEST_F(FrameworkTest, FadesRunOnRealTimeWhateverTheTimeScale) {
     EXPECT_NE(Find("A.OnShown"), nullptr);
 }
 
-TEST_F(FrameworkTest, LoadDuringEitherFadeIsIgnoredWithAWarning) {
+TEST_F(FrameworkTest, LoadDuringEitherFadeOrWhileTheNextScreenLoadsIsIgnoredWithAWarning) {
     LoadAndSettle("A");
-    for (State during : {State::SHIELD_FADE_OUT, State::SHIELD_FADE_IN}) {
+    for (State during : {State::SHIELD_FADE_OUT, State::SCENE_LOADING, State::SHIELD_FADE_IN}) {
         SCOPED_TRACE(static_cast<int>(during));
         ClearCalls();
         log_.Clear();
@@ -166,7 +168,6 @@ TEST_F(FrameworkTest, BackKeyClosesTheTopScreenOnlyWhenNothingShields) {
     RunFrames(3);
     ASSERT_EQ(Manager::stackCount(), 2);
     EXPECT_EQ(Manager::TopController(), nullptr);
-    Manager::Object()->ShieldOff();  // nothing will end the opening of a bare scene
     Key("escape");
     RunFrames(10);
     EXPECT_EQ(Manager::stackCount(), 2);
@@ -202,16 +203,26 @@ TEST_F(FrameworkTest, EmptyStackHasNoTopAndCloseDoesNothing) {
     EXPECT_FALSE(Manager::IsActiveShield());
 }
 
-TEST_F(FrameworkTest, ASceneWithoutAControllerIsAnEmptyEntryAndLeavesTheQueue) {
-    LoadAndSettle("A");
-    Manager::Add("Bare", std::string("kept"));
-    RunFrames(2);
-    EXPECT_EQ(Manager::stackCount(), 2);
-    EXPECT_EQ(Manager::TopController(), nullptr);
-    // Its record was not consumed, so the next screen to arrive receives it.
-    Manager::Add("P", std::string("later"));
-    ASSERT_TRUE(RunUntil([&] { return Manager::stackCount() == 3; }));
-    EXPECT_NE(Find("P.OnActive(kept)"), nullptr);
+TEST_F(FrameworkTest, ASceneWithoutAControllerIsLoggedDropsItsRecordAndEndsTheChange) {
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single ? "single" : "additive");
+        LoadAndSettle("A");
+        log_.Clear();
+        if (single)
+            Manager::Load("Bare", std::string("dropped"));
+        else
+            Manager::Add("Bare", std::string("dropped"));
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        EXPECT_TRUE(log_.Contains("Scene \"Bare\" has no controller", engine::LogType::Error));
+        // The curtain and the shield are gone; the empty entry stays until it is closed.
+        EXPECT_FALSE(Manager::IsActiveShield());
+        EXPECT_EQ(Manager::stackCount(), single ? 1 : 2);
+        EXPECT_EQ(Manager::TopController(), nullptr);
+        // Its record went with it: the next screen gets its own.
+        ClearCalls();
+        AddAndSettle("P", std::string("mine"));
+        EXPECT_EQ(Calls(), (Strings{"P.OnActive(mine)", "P.OnShown"}));
+    }
 }
 
 TEST_F(FrameworkTest, ScreensWithoutAnAnimationStillOpenAndCloseWithAnError) {
@@ -258,6 +269,120 @@ TEST_F(FrameworkTest, ActivatePreviousControllerSwitchesOnlyTheEntryBelowAKnownC
     // The bottom entry has nothing below it.
     Manager::ActivatePreviousController(a, true);
     EXPECT_FALSE(a->gameObject().activeSelf());
+}
+
+TEST_F(FrameworkTest, CloseThenAddInOneHandlerSwapsThePopups) {
+    // The next screen arrives while the closed one is still hiding; one that covers everything
+    // and shows at once must not stop that hide by switching it off.
+    RegisterScreen("FNone", {.fullScreen = true, .type = SceneDefaultAnimation::AnimationType::None});
+    for (const char* next : {"Fade", "FNone"}) {
+        SCOPED_TRACE(next);
+        LoadAndSettle("A");
+        AddAndSettle("P");
+        ClearCalls();
+        Manager::Close();
+        Manager::Add(next, std::string("next"));
+        ASSERT_TRUE(RunUntil([&] {
+            return Settled() && Find("P.OnHidden") && Find(std::string(next) + ".OnShown");
+        }));
+        RunFrames(1);
+        ASSERT_EQ(Manager::stackCount(), 2);
+        EXPECT_EQ(Manager::TopController()->SceneName(), next);
+        EXPECT_EQ(engine().scenes().FindByName("P"), nullptr);
+        EXPECT_NE(engine().scenes().FindByName(next), nullptr);
+        EXPECT_FALSE(Manager::IsActiveShield());
+        // Nobody below came back to the top.
+        EXPECT_EQ(Find("A.OnReFocus"), nullptr);
+        EXPECT_EQ(Manager::MainController()->gameObject().activeSelf(),
+                  std::string(next) != "FNone");
+        CloseAndSettle();
+        EXPECT_TRUE(Manager::MainController()->gameObject().activeSelf());
+    }
+}
+
+TEST_F(FrameworkTest, AScreenAddedAroundAFullScreenLoadGetsItsOwnRecord) {
+    for (State during : {State::SHIELD_FADE_OUT, State::SCENE_LOADING, State::SHIELD_FADE_IN}) {
+        SCOPED_TRACE(static_cast<int>(during));
+        LoadAndSettle("A");
+        ClearCalls();
+        bool popupShown = false;
+        Manager::Load("B", std::string("full"));
+        ASSERT_TRUE(RunUntil([&] { return state() == during; }));
+        Manager::Add("P", std::string("popup"), [&] { popupShown = true; });
+        ASSERT_TRUE(RunUntil([&] {
+            return Settled() && Manager::MainController()->SceneName() == "B";
+        }));
+        RunFrames(30);
+        EXPECT_NE(Find("B.OnActive(full)"), nullptr);
+        EXPECT_NE(Find("B.OnShown"), nullptr);
+        if (during == State::SHIELD_FADE_OUT) {
+            // It opened over the old screen, which the load then replaced.
+            EXPECT_EQ(Manager::stackCount(), 1);
+        } else {
+            EXPECT_NE(Find("P.OnActive(popup)"), nullptr);
+            EXPECT_TRUE(popupShown);
+            EXPECT_EQ(Manager::stackCount(), 2);
+            CloseAndSettle();
+        }
+        EXPECT_EQ(Find("P.OnActive(full)"), nullptr);
+        EXPECT_EQ(Find("B.OnActive(popup)"), nullptr);
+        EXPECT_EQ(Find("B.OnActive()"), nullptr);
+    }
+}
+
+TEST_F(FrameworkTest, EveryOpeningScreenIsShieldedUntilItHasShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;  // ends with "Fade" on its way in
+    };
+    const Case cases[] = {
+        {"from the onHidden of the screen closing",
+         [this] {
+             Manager::Add("P", {}, nullptr, [] { Manager::Add("Fade"); });
+             ASSERT_TRUE(RunUntil([&] { return Settled() && Find("P.OnShown"); }));
+             Manager::Close();
+         }},
+        {"as the second of two in one frame",
+         [] {
+             Manager::Add("P");
+             Manager::Add("Fade");
+         }},
+        {"while the curtain lifts over a new full screen",
+         [this] {
+             Manager::Load("B");
+             ASSERT_TRUE(RunUntil([&] { return state() == State::SHIELD_FADE_IN; }));
+             Manager::Add("Fade");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadAndSettle("A");
+        ClearCalls();
+        c.open();
+        for (int frame = 0; !Find("Fade.OnShown"); ++frame) {
+            ASSERT_LT(frame, 300);
+            ASSERT_TRUE(Manager::IsActiveShield()) << "frame " << frame;
+            Key("escape");  // two frames; must reach nobody while a screen opens
+        }
+        EXPECT_EQ(Manager::TopController()->SceneName(), "Fade");
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        EXPECT_FALSE(Manager::IsActiveShield());
+        EXPECT_EQ(Find("Fade.OnHidden"), nullptr);
+    }
+}
+
+TEST_F(FrameworkTest, TheLastScreenIsNeverClosed) {
+    LoadAndSettle("A");
+    ClearCalls();
+    Key("escape");
+    RunFrames(30);
+    Manager::Close();
+    EXPECT_TRUE(log_.Contains("The last screen is not closed", engine::LogType::Warning));
+    RunFrames(30);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(Manager::stackCount(), 1);
+    EXPECT_EQ(Manager::MainController()->SceneName(), "A");
+    EXPECT_FALSE(Manager::IsActiveShield());
 }
 
 }  // namespace

@@ -92,7 +92,14 @@ TEST_F(SampleScreensTest, SelectThenGameThenBackToTopThroughTheLoadingOverlay) {
                                     "DGame OnActive", "DGame OnShown"}));
     EXPECT_EQ(Manager::stackCount(), 1);
 
+    // The only screen stays on the back key: closing it would leave a black dead end.
     log_.Clear();
+    Key("escape");
+    RunFrames(30);
+    EXPECT_EQ(Manager::stackCount(), 1);
+    EXPECT_EQ(Manager::MainController()->SceneName(), "DGame");
+    EXPECT_TRUE(Lifecycle().empty());
+
     TapButton("Top");
     EXPECT_TRUE(Manager::loadingActive());
     RunSeconds(0.5);
