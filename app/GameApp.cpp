@@ -2,12 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
+#include "app/ScriptFile.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -37,15 +36,6 @@ engine::EngineConfig MakeConfig(const Options& o) {
     return config;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
 bool SaveExitScreenshot(engine::Engine& engine, const std::string& path) {
     std::error_code ec;
     auto folder = std::filesystem::path(path).parent_path();
@@ -72,12 +62,13 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
     // The script is checked whole before anything starts, so a typo costs no run.
     std::vector<ScriptCommand> commands;
     if (!o.script.empty()) {
-        std::string text;
-        if (!ReadFile(o.script, text)) {
-            std::fprintf(stderr, "quillmoor: cannot read script %s\n", o.script.c_str());
+        const ScriptFile::Result file = ScriptFile::Read(o.script);
+        if (!file.ok()) {
+            std::fprintf(stderr, "quillmoor: cannot read script %s: %s\n", o.script.c_str(),
+                         file.error.c_str());
             return kExitBadArguments;
         }
-        auto script = ScriptParser::Parse(text);
+        auto script = ScriptParser::Parse(file.text);
         if (!script.ok()) {
             engine::Log::Error(script.error);
             return GameLoop::kExitScriptFailed;
