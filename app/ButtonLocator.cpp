@@ -1,5 +1,6 @@
 #include "app/ButtonLocator.h"
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRendererScreen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -45,6 +49,23 @@ void Collect(GameObject& go, std::vector<Button*>& out, bool isRoot) {
     for (auto& child : go.children()) Collect(*child, out, false);
 }
 
+// Whether a tap at the centre (origin top-left) would land on this button, as the event
+// system sends it: the top-most raycast hit's click handler must be the button itself.
+bool Presses(const Button& button, engine::Vec2 center, std::string& reached) {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) {
+        reached = "nothing (no event system)";
+        return false;
+    }
+    const engine::Vec2 at{center.x, engine::CanvasRendererScreen::Size().y - center.y};
+    const auto hits = events->RaycastAll(at);
+    GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject.get();
+    GameObject* handler = engine::ui_events::GetEventHandler<engine::IPointerClickHandler>(hit);
+    if (handler == &button.gameObject()) return true;
+    reached = hit ? hit->name() : "nothing";
+    return false;
+}
+
 }  // namespace
 
 std::string ButtonLocator::PlainText(const std::string& richText) {
@@ -62,9 +83,12 @@ std::string ButtonLocator::PlainText(const std::string& richText) {
     return out;
 }
 
-std::optional<engine::Vec2> ButtonLocator::FindCenter(const std::string& label) {
-    const Button* best = nullptr;
-    std::tuple<int, float, int, size_t> bestRank{};
+ButtonLocator::Result ButtonLocator::Find(const std::string& label) {
+    struct Candidate {
+        Button* button;
+        std::tuple<int, float, int, size_t> rank;
+    };
+    std::vector<Candidate> candidates;
     for (Canvas* canvas : Canvas::AllCanvases()) {
         if (!canvas->isActiveAndEnabled() || !DrawsItself(*canvas)) continue;
         std::vector<Button*> buttons;
@@ -74,15 +98,23 @@ std::optional<engine::Vec2> ButtonLocator::FindCenter(const std::string& label) 
             Button* b = buttons[i];
             if (!b->isActiveAndEnabled() || !b->IsInteractable() || !Matches(*b, label)) continue;
             if (!b->gameObject().GetComponent<engine::RectTransform>()) continue;
-            std::tuple<int, float, int, size_t> rank{overlay, depth, order, i};
-            if (!best || rank >= bestRank) {
-                best = b;
-                bestRank = rank;
-            }
+            candidates.push_back({b, {overlay, depth, order, i}});
         }
     }
-    if (!best) return std::nullopt;
-    return best->gameObject().GetComponent<engine::RectTransform>()->ScreenCenterTopLeft();
+    // Top-most first; of equal rank the later canvas draws on top.
+    std::reverse(candidates.begin(), candidates.end());
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
+
+    Result result;
+    for (const Candidate& c : candidates) {
+        const engine::Vec2 center =
+            c.button->gameObject().GetComponent<engine::RectTransform>()->ScreenCenterTopLeft();
+        std::string reached;
+        if (Presses(*c.button, center, reached)) return {Result::Kind::Pressable, center, {}};
+        if (result.kind == Result::Kind::Missing) result = {Result::Kind::Covered, center, reached};
+    }
+    return result;
 }
 
 }  // namespace qm::app

@@ -71,24 +71,52 @@ bool ParseDouble(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// Bounds that keep every number exact once it becomes a frame count, a float or a pixel.
+constexpr double kMaxSeconds = 86400;            // one day
+constexpr double kMaxFrames = kMaxSeconds * 60;  // one day at 60 frames a second
+constexpr double kMaxCoordinate = 100000;        // pixels, far beyond any screen
+constexpr double kMaxFactor = 1000;
+constexpr double kMaxWheelSteps = 1000;
+
+std::string CheckSeconds(double seconds) {
+    if (seconds < 0) return "SECONDS must not be negative";
+    if (seconds > kMaxSeconds) return fmt::format("SECONDS must be at most {}", kMaxSeconds);
+    return "";
+}
+
+std::string CheckPoints(const std::vector<double>& n, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (std::fabs(n[i]) > kMaxCoordinate)
+            return fmt::format("X and Y must lie within -{0}..{0} pixels", kMaxCoordinate);
+    return "";
+}
+
 // Returns "" or what is wrong with the numbers of a command.
 std::string CheckRanges(Kind kind, const std::vector<double>& n) {
     switch (kind) {
         case Kind::Wait:
-            if (n[0] < 0) return "SECONDS must not be negative";
-            break;
+            return CheckSeconds(n[0]);
         case Kind::Frames:
-            if (n[0] < 0 || n[0] != std::floor(n[0])) return "N must be a whole number of frames";
+            if (n[0] < 0 || n[0] != std::floor(n[0]) || n[0] > kMaxFrames)
+                return fmt::format("N must be a whole number of frames from 0 to {}", kMaxFrames);
             break;
+        case Kind::Tap:
+        case Kind::Down:
+        case Kind::Move:
+            return CheckPoints(n, 2);
         case Kind::Drag:
-            if (n[4] < 0) return "SECONDS must not be negative";
-            break;
+            if (auto err = CheckPoints(n, 4); !err.empty()) return err;
+            return CheckSeconds(n[4]);
         case Kind::Pinch:
-            if (n[2] <= 0) return "FACTOR must be positive";
-            if (n[3] < 0) return "SECONDS must not be negative";
-            break;
+            if (auto err = CheckPoints(n, 2); !err.empty()) return err;
+            if (n[2] <= 0 || n[2] > kMaxFactor)
+                return fmt::format("FACTOR must be positive and at most {}", kMaxFactor);
+            return CheckSeconds(n[3]);
         case Kind::Wheel:
+            if (auto err = CheckPoints(n, 2); !err.empty()) return err;
             if (n[2] == 0) return "STEPS must not be zero";
+            if (std::fabs(n[2]) > kMaxWheelSteps)
+                return fmt::format("STEPS must lie within -{0}..{0}", kMaxWheelSteps);
             break;
         default:
             break;

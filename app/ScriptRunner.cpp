@@ -54,13 +54,14 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, std::vector<ScriptCommand> co
 
 ScriptRunner::Status ScriptRunner::BeforeFrame() {
     if (!error_.empty()) return Status::Failed;
-    while (frames_.empty()) {
+    while (playing_.next >= playing_.count) {
         if (quit_) return Status::Quit;
         if (next_ >= commands_.size()) return Status::Finished;
         if (!Execute(commands_[next_++])) return Status::Failed;
     }
-    for (auto& e : frames_.front()) engine_.input().Feed(e);
-    frames_.pop_front();
+    const int64_t index = playing_.next++;
+    if (playing_.frameAt)
+        for (auto& e : playing_.frameAt(index)) engine_.input().Feed(e);
     return Status::Running;
 }
 
@@ -70,17 +71,18 @@ bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
     return false;
 }
 
-int ScriptRunner::FramesFor(double seconds) const {
-    return static_cast<int>(std::llround(std::max(0.0, seconds) / frameStep_));
+int64_t ScriptRunner::FramesFor(double seconds) const {
+    return std::llround(std::max(0.0, seconds) / frameStep_);
 }
 
-void ScriptRunner::QueueEmptyFrames(int count) {
-    for (int i = 0; i < count; ++i) frames_.emplace_back();
+void ScriptRunner::Play(int64_t count, std::function<Frame(int64_t)> frameAt) {
+    playing_ = {count, 0, std::move(frameAt)};
 }
 
-void ScriptRunner::QueueTap(Vec2 at) {
-    frames_.push_back({Pointer(InputEvent::Type::PointerDown, at)});
-    frames_.push_back({Pointer(InputEvent::Type::PointerUp, at)});
+void ScriptRunner::PlayTap(Vec2 at) {
+    Play(2, [at](int64_t i) -> Frame {
+        return {Pointer(i == 0 ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, at)};
+    });
     pointer_ = at;
     pointerDown_ = false;
 }
@@ -88,72 +90,84 @@ void ScriptRunner::QueueTap(Vec2 at) {
 bool ScriptRunner::Execute(const ScriptCommand& c) {
     const auto& n = c.numbers;
     auto at = [&n](size_t i) { return Vec2{static_cast<float>(n[i]), static_cast<float>(n[i + 1])}; };
+    auto one = [this](InputEvent e) { Play(1, [e](int64_t) -> Frame { return {e}; }); };
     switch (c.kind) {
-        case Kind::Wait: QueueEmptyFrames(FramesFor(n[0])); return true;
-        case Kind::Frames: QueueEmptyFrames(static_cast<int>(n[0])); return true;
-        case Kind::Tap: QueueTap(at(0)); return true;
+        case Kind::Wait: Play(FramesFor(n[0])); return true;
+        case Kind::Frames: Play(static_cast<int64_t>(n[0])); return true;
+        case Kind::Tap: PlayTap(at(0)); return true;
         case Kind::Down:
             if (pointerDown_) return Fail(c, "down while the pointer is already down (use up first)");
             pointer_ = at(0);
             pointerDown_ = true;
-            frames_.push_back({Pointer(InputEvent::Type::PointerDown, pointer_)});
+            one(Pointer(InputEvent::Type::PointerDown, pointer_));
             return true;
         case Kind::Move:
             pointer_ = at(0);
-            frames_.push_back({Pointer(InputEvent::Type::PointerMove, pointer_)});
+            one(Pointer(InputEvent::Type::PointerMove, pointer_));
             return true;
         case Kind::Up:
             if (!pointerDown_) return Fail(c, "up without a pointer down");
             pointerDown_ = false;
-            frames_.push_back({Pointer(InputEvent::Type::PointerUp, pointer_)});
+            one(Pointer(InputEvent::Type::PointerUp, pointer_));
             return true;
         case Kind::Drag: {
             if (pointerDown_) return Fail(c, "drag while the pointer is down (use up first)");
-            Vec2 from = at(0), to = at(2);
-            int steps = std::max(1, FramesFor(n[4]));
-            frames_.push_back({Pointer(InputEvent::Type::PointerDown, from)});
-            for (int i = 1; i <= steps; ++i)
-                frames_.push_back({Pointer(InputEvent::Type::PointerMove, Lerp(from, to, float(i) / float(steps)))});
-            frames_.push_back({Pointer(InputEvent::Type::PointerUp, to)});
+            const Vec2 from = at(0), to = at(2);
+            const int64_t steps = std::max<int64_t>(1, FramesFor(n[4]));
+            // down, the moves, up
+            Play(steps + 2, [from, to, steps](int64_t i) -> Frame {
+                if (i == 0) return {Pointer(InputEvent::Type::PointerDown, from)};
+                if (i > steps) return {Pointer(InputEvent::Type::PointerUp, to)};
+                return {Pointer(InputEvent::Type::PointerMove, Lerp(from, to, float(double(i) / double(steps))))};
+            });
             pointer_ = to;
             return true;
         }
         case Kind::Pinch: {
-            Vec2 center = at(0);
-            float factor = static_cast<float>(n[2]);
-            int steps = std::max(1, FramesFor(n[3]));
-            float r0 = kPinchStartRadius;
-            frames_.push_back(PinchFingers(InputEvent::Type::PointerDown, center, r0));
-            for (int i = 1; i <= steps; ++i) {
-                float r = r0 * (1 + (factor - 1) * float(i) / float(steps));
-                frames_.push_back(PinchFingers(InputEvent::Type::PointerMove, center, r));
-            }
-            frames_.push_back(PinchFingers(InputEvent::Type::PointerUp, center, r0 * factor));
+            const Vec2 center = at(0);
+            const float factor = static_cast<float>(n[2]);
+            const int64_t steps = std::max<int64_t>(1, FramesFor(n[3]));
+            const float r0 = kPinchStartRadius;
+            Play(steps + 2, [center, factor, steps, r0](int64_t i) -> Frame {
+                if (i == 0) return PinchFingers(InputEvent::Type::PointerDown, center, r0);
+                if (i > steps) return PinchFingers(InputEvent::Type::PointerUp, center, r0 * factor);
+                const float r = r0 * (1 + (factor - 1) * float(double(i) / double(steps)));
+                return PinchFingers(InputEvent::Type::PointerMove, center, r);
+            });
             return true;
         }
         case Kind::Wheel: {
             InputEvent e = Pointer(InputEvent::Type::Wheel, at(0));
             e.wheelSteps = static_cast<float>(n[2]);
-            frames_.push_back({e});
+            one(e);
             return true;
         }
-        case Kind::Key:
-            frames_.push_back({KeyEvent(InputEvent::Type::KeyDown, c.argument)});
-            frames_.push_back({KeyEvent(InputEvent::Type::KeyUp, c.argument)});
+        case Kind::Key: {
+            const std::string key = c.argument;
+            Play(2, [key](int64_t i) -> Frame {
+                return {KeyEvent(i == 0 ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, key)};
+            });
             return true;
+        }
         case Kind::Text: {
             InputEvent e;
             e.type = InputEvent::Type::Text;
             e.text = c.argument;
-            frames_.push_back({e});
+            one(e);
             return true;
         }
         case Kind::Click: {
             if (pointerDown_) return Fail(c, "click while the pointer is down (use up first)");
-            auto center = ButtonLocator::FindCenter(c.argument);
-            if (!center) return Fail(c, fmt::format("no active, interactable button \"{}\"", c.argument));
-            engine::Log::Info("script: click \"{}\" at {:.0f},{:.0f}", c.argument, center->x, center->y);
-            QueueTap(*center);
+            const ButtonLocator::Result found = ButtonLocator::Find(c.argument);
+            if (found.kind == ButtonLocator::Result::Kind::Missing)
+                return Fail(c, fmt::format("no active, interactable button \"{}\"", c.argument));
+            // A tap a shield or a popup would absorb must not pass for a press.
+            if (found.kind == ButtonLocator::Result::Kind::Covered)
+                return Fail(c, fmt::format("button \"{}\" is not pressable: a tap on it reaches {}",
+                                           c.argument, found.coveredBy));
+            engine::Log::Info("script: click \"{}\" at {:.0f},{:.0f}", c.argument, found.center.x,
+                              found.center.y);
+            PlayTap(found.center);
             return true;
         }
         case Kind::Screenshot: {

@@ -1,5 +1,6 @@
 #pragma once
-#include <deque>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,25 @@ public:
 
 private:
     using Frame = std::vector<engine::InputEvent>;
-    // Queues a command's frames or does it at once; false (error set) when it cannot be done.
+    // The frames of the command being played, made one at a time as they are due, so that a
+    // long wait or drag costs no memory.
+    struct Playing {
+        int64_t count = 0;
+        int64_t next = 0;
+        std::function<Frame(int64_t)> frameAt;  // null: empty frames
+    };
+    // Starts a command's frames or does it at once; false (error set) when it cannot be done.
     bool Execute(const ScriptCommand& c);
     bool Fail(const ScriptCommand& c, const std::string& what);
-    int FramesFor(double seconds) const;
-    void QueueEmptyFrames(int count);
-    void QueueTap(engine::Vec2 at);
+    int64_t FramesFor(double seconds) const;
+    void Play(int64_t count, std::function<Frame(int64_t)> frameAt = {});
+    void PlayTap(engine::Vec2 at);
 
     engine::Engine& engine_;
     std::vector<ScriptCommand> commands_;
     double frameStep_;
     size_t next_ = 0;
-    std::deque<Frame> frames_;
+    Playing playing_;
     bool pointerDown_ = false;
     engine::Vec2 pointer_;
     bool quit_ = false;

@@ -71,6 +71,16 @@ TEST(ScriptParserTest, BadLinesNameTheirLine) {
         {"up now", "up takes 0 number"},
         {"quit 1", "quit takes 0 number"},
         {"wait 1\nwait 2\nbad", "script line 3:"},
+        // Numbers beyond what a frame count, a float or a pixel can hold exactly.
+        {"frames 3e9", "script line 1: N must be a whole number of frames from 0 to 5184000"},
+        {"frames 5184001", "N must be a whole number of frames"},
+        {"wait 1\nwait 1e10", "script line 2: SECONDS must be at most 86400"},
+        {"drag 0 0 1 1 1e6", "SECONDS must be at most"},
+        {"pinch 1 2 2 1e7", "SECONDS must be at most"},
+        {"tap 1e39 1", "X and Y must lie within"},
+        {"drag 0 0 1 -1e9 1", "X and Y must lie within"},
+        {"pinch 1 2 1e9 1", "FACTOR must be positive and at most 1000"},
+        {"wheel 1 1 1e12", "STEPS must lie within"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -79,6 +89,13 @@ TEST(ScriptParserTest, BadLinesNameTheirLine) {
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(ScriptParserTest, NumbersAtTheEdgesOfTheirRangesAreAccepted) {
+    auto r = ScriptParser::Parse(
+        "frames 5184000\nwait 86400\ndrag -100000 0 0 100000 86400\npinch 0 0 1000 0\nwheel 0 0 -1000\n");
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands.size(), 5u);
 }
 
 TEST(ScriptParserTest, KeyNames) {

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the address sanitizer's runtime (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Component.h"
@@ -126,6 +131,44 @@ TEST_F(ScriptRunnerTest, ClickPressesTheTopMostMatchingButton) {
     EXPECT_EQ(low, 1);
 }
 
+TEST_F(ScriptRunnerTest, ClickPressesOnlyWhatAFingerCouldReach) {
+    int covered = 0, clear = 0;
+    auto* screen = MakeCanvas(0);
+    MakeButton(screen, "Play", "", {100, 100, 200, 100}, covered);
+    // A popup's dimming panel over the lower half of the screen, drawn above it.
+    auto* popup = MakeCanvas(1);
+    auto* shield = GameObject::Create("Shield", &popup->gameObject());
+    auto* rect = shield->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 0.5f});
+    shield->AddComponent<engine::Image>();
+    RunFrames(1);
+
+    EXPECT_EQ(Run("wait 0.1\nclick Play\ntap 1 1"), Status::Failed);
+    EXPECT_NE(runner->error().find("script line 2: button \"Play\" is not pressable: a tap on it "
+                                   "reaches Shield"),
+              std::string::npos)
+        << runner->error();
+    RunFrames(5);
+    EXPECT_EQ(covered, 0);
+
+    // A panel drawn later within the same canvas covers too.
+    shield->SetActive(false);
+    auto* card = GameObject::Create("Card", &screen->gameObject());
+    card->AddComponent<engine::RectTransform>()->Stretch();
+    card->AddComponent<engine::Image>();
+    EXPECT_EQ(Run("click Play"), Status::Failed);
+    EXPECT_NE(runner->error().find("reaches Card"), std::string::npos) << runner->error();
+
+    // Of two buttons of that label, the one in the clear is pressed, though drawn lower.
+    card->SetActive(false);
+    shield->SetActive(true);
+    MakeButton(MakeCanvas(-1), "PlayBehind", "Play", {100, 1500, 200, 100}, clear);
+    EXPECT_EQ(Run("click Play"), Status::Finished);
+    EXPECT_EQ(clear, 1);
+    EXPECT_EQ(covered, 0);
+}
+
 TEST_F(ScriptRunnerTest, CommandsThatCannotBeCarriedOutFailWithTheirLine) {
     struct Case {
         std::string script;
@@ -187,6 +230,28 @@ TEST_F(ScriptRunnerTest, KeysTextTimingAndApplicationState) {
     EXPECT_FALSE(engine().application().isPaused());
     EXPECT_EQ(framesRun, 36 + 1);
 }
+
+TEST_F(ScriptRunnerTest, DayLongCommandsAreMadeFrameByFrame) {
+    GameObject::Create("rec")->AddComponent<InputRecorder>(seen);
+    // A drag over a whole day: 5184000 moves, of which the first few are played.
+    EXPECT_EQ(Run("drag 0 100 1000 100 86400", 4), Status::Running);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].down);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i].mouse.x, 1000.0 * double(i) / 5184000, 1e-6) << i;
+    EXPECT_EQ(Run("frames 5184000\nwait 86400", 3), Status::Running);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(ScriptRunnerTest, ALongWaitHoldsNoFramesAhead) {
+    auto parsed = ScriptParser::Parse("wait 86400");
+    ASSERT_TRUE(parsed.ok());
+    ScriptRunner day(engine(), parsed.commands);
+    const size_t before = __sanitizer_get_current_allocated_bytes();
+    EXPECT_EQ(day.BeforeFrame(), Status::Running);
+    // A day of empty frames queued ahead would take over a hundred megabytes.
+    EXPECT_LT(__sanitizer_get_current_allocated_bytes(), before + 64 * 1024);
+}
+#endif
 
 TEST_F(ScriptRunnerTest, ScreenshotIsWrittenWhereTheScriptSays) {
     auto file = dataDir_.path() / "shots" / "one.png";
