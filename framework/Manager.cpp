@@ -158,15 +158,15 @@ void ReFocusTop(ManagerState& state) {
         engine::Guarded("OnReFocus", [top] { top->OnReFocus(); });
 }
 
-// A screen that covers everything lets the one below stop drawing and updating. A screen
-// still hiding there is left to finish its hide; the one under it is what gets covered.
-void SwitchOffBelow(ManagerState& state, const Controller* controller) {
+// Switches the screen below the controller's entry on or off. A screen still hiding there is
+// left alone to finish its hide; the one under it is what a full screen covers.
+void SwitchBelow(ManagerState& state, const Controller* controller, bool active) {
     const std::optional<size_t> index = IndexOf(state, controller);
     if (!index) return;
     for (size_t i = *index; i-- > 0;) {
         const StackEntry& entry = state.m_ControllerStack[i];
         if (entry.closing) continue;
-        if (Controller* below = entry.controller.get()) below->gameObject().SetActive(false);
+        if (Controller* below = entry.controller.get()) below->gameObject().SetActive(active);
         return;
     }
 }
@@ -218,7 +218,7 @@ void Manager::Close() {
         engine::Log::Warning("The last screen is not closed; load the next one instead");
         return;
     }
-    ActivatePreviousController(true);
+    SwitchBelow(state, stack.back().controller.get(), true);
     if (ManagerObject* object = state.object.get()) object->ShieldOn();
     stack.back().closing = true;
     Controller* top = stack.back().controller.get();
@@ -311,7 +311,7 @@ void Manager::OnShown(Controller* controller) {
     if (!controller) return;
     if (auto index = IndexOf(state, controller)) state.m_ControllerStack[*index].opening = false;
     if (controller->FullScreen && state.m_ControllerStack.size() > 1)
-        SwitchOffBelow(state, controller);
+        SwitchBelow(state, controller, false);
     engine::Guarded("OnShown", [controller] { controller->OnShown(); });
     CallGuarded("onShown", controller->Data().onShown);
     ShieldOffWhenIdle(state);
