@@ -298,6 +298,19 @@ TEST_F(FrameworkTest, CloseThenAddInOneHandlerSwapsThePopups) {
         CloseAndSettle();
         EXPECT_TRUE(Manager::MainController()->gameObject().activeSelf());
     }
+
+    // Closed while the screen below it is still hiding, the full screen gives the stack back
+    // to the one under both.
+    LoadAndSettle("A");
+    AddAndSettle("P");
+    ClearCalls();
+    Manager::Close();
+    Manager::Add("FNone");
+    ASSERT_TRUE(RunUntil([&] { return Find("FNone.OnShown") != nullptr; }));
+    ASSERT_EQ(Find("P.OnHidden"), nullptr);
+    Manager::Close();
+    ASSERT_TRUE(RunUntil([&] { return Settled() && Manager::stackCount() == 1; }));
+    EXPECT_TRUE(Manager::MainController()->gameObject().activeSelf());
 }
 
 TEST_F(FrameworkTest, AScreenAddedAroundAFullScreenLoadGetsItsOwnRecord) {
