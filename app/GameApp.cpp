@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
+#include "app/GameServices.h"
 #include "app/ScriptFile.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
@@ -79,6 +80,7 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
     auto game = std::make_unique<engine::Engine>(MakeConfig(o));
     RegisterScenes(*game);  // the game's scene builders and templates
     qm::sdk::ApplyLaunchPushOptions(o.push);  // the launch notification's data
+    StartGameServices();
     if (!game->scenes().HasBuilder(o.scene)) {
         engine::Log::Error("unknown scene \"{}\"", o.scene);
         return kExitBadArguments;
