@@ -2,11 +2,15 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
 
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Utf16.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::linebreak {
@@ -41,6 +45,39 @@ std::unique_ptr<icu::BreakIterator> NewLineIterator() {
     return prototype ? std::unique_ptr<icu::BreakIterator>(prototype->clone()) : nullptr;
 }
 
+// Letters, digits and syllables: what CSS "word-break: keep-all" keeps together.
+bool WordPart(UChar32 cp) {
+    switch (u_getIntPropertyValue(cp, UCHAR_LINE_BREAK)) {
+        case U_LB_ALPHABETIC:
+        case U_LB_AMBIGUOUS:
+        case U_LB_NUMERIC:
+        case U_LB_IDEOGRAPHIC:
+        case U_LB_H2:
+        case U_LB_H3:
+        case U_LB_JL:
+        case U_LB_JV:
+        case U_LB_JT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsHangul(UChar32 cp) {
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(cp, &status) == USCRIPT_HANGUL;
+}
+
+// Korean keeps its words whole and wraps at spaces ("keep-all"), which ICU's line rules do not
+// do by themselves: no break between two word parts when one of them is Hangul. Chinese and
+// Japanese still break between their characters.
+bool KeptTogether(const std::u16string& units, int32_t at) {
+    UChar32 before = 0, after = 0;
+    U16_GET(units.data(), 0, at - 1, static_cast<int32_t>(units.size()), before);
+    U16_GET(units.data(), 0, at, static_cast<int32_t>(units.size()), after);
+    return (IsHangul(before) || IsHangul(after)) && WordPart(before) && WordPart(after);
+}
+
 }  // namespace
 
 bool NeedsSegmentation(std::string_view text) {
@@ -59,20 +96,13 @@ std::vector<size_t> Opportunities(std::string_view text) {
     if (text.empty()) return out;
     std::unique_ptr<icu::BreakIterator> breaks = NewLineIterator();
     if (!breaks) return out;
-    const icu::UnicodeString unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    breaks->setText(unicode);
-
-    // Map UTF-16 positions back to UTF-8 offsets by walking both in step. Malformed bytes
-    // become one U+FFFD each in ICU's reading, as they are one code point in ours.
-    size_t byte = 0;
-    int32_t unit = 0;
+    const utf16::Text unicode = utf16::FromUtf8(text);
+    const auto length = static_cast<int32_t>(unicode.units.size());
+    const icu::UnicodeString view(false, unicode.units.data(), length);  // read in place: outlives the iterator's use
+    breaks->setText(view);
     for (int32_t at = breaks->next(); at != icu::BreakIterator::DONE; at = breaks->next()) {
-        while (unit < at && byte < text.size()) {
-            const uint32_t cp = utf8::Next(text, byte);
-            unit += cp > 0xFFFF ? 2 : 1;
-        }
-        if (byte > 0 && byte < text.size() && (out.empty() || out.back() < byte)) out.push_back(byte);
+        if (at <= 0 || at >= length || KeptTogether(unicode.units, at)) continue;
+        out.push_back(unicode.byteAt[static_cast<size_t>(at)]);
     }
     return out;
 }

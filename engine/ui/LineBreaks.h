@@ -12,8 +12,8 @@ bool NeedsSegmentation(std::string_view text);
 
 // Byte offsets into `text` (UTF-8) before which a line may break, in increasing order, never 0
 // nor text.size(): the Unicode line-breaking rules, with dictionary word breaks for Thai and its
-// neighbours and the rules that keep closing punctuation off the start of a Chinese or Japanese
-// line. Empty when the rules cannot be loaded (logged once); the caller falls back to spaces.
+// neighbours, the rules that keep closing punctuation off the start of a Chinese or Japanese
+// line, and Korean words kept whole (breaks at spaces, not between syllables). Empty when the rules cannot be loaded (logged once); the caller falls back to spaces.
 std::vector<size_t> Opportunities(std::string_view text);
 
 }  // namespace engine::linebreak

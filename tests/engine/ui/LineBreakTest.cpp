@@ -89,6 +89,36 @@ TEST_F(LineBreakTest, TextsWithoutSpacesBreakOnlyBetweenWords) {
     }
 }
 
+// Korean writes spaces between its words and keeps each word whole, so a line may end only
+// at a space, however narrow the box.
+TEST_F(LineBreakTest, KoreanBreaksOnlyAtSpaces) {
+    if (!std::filesystem::is_regular_file(kCjkFont)) GTEST_SKIP() << kCjkFont << " is missing";
+    const std::vector<std::string> words{"아이템의", "잠금이", "해제돼요.", "무료", "힌트", "3개를", "받았어요!"};
+    std::string all;
+    for (const std::string& w : words) all += (all.empty() ? "" : " ") + w;
+    Text* text = MakeText(kCjkFont, all);
+    float widest = 0;
+    for (const std::string& w : words) {
+        text->SetText(w);
+        widest = std::max(widest, text->preferredWidth());
+    }
+    text->SetText(all);
+    const float full = text->preferredWidth();
+    int wrapped = 0;
+    for (float width = widest + 1; width < full; width += (full - widest) / 24) {
+        const std::vector<std::string> lines = LineTexts(text->LayoutFor(width));
+        std::string joined;
+        for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
+        EXPECT_EQ(joined, all) << "a line ends inside a word at width " << width;
+        if (lines.size() > 1) ++wrapped;
+    }
+    EXPECT_GT(wrapped, 10);
+
+    // The rules alone: after each space, nowhere else.
+    const std::string sentence = "잠금이 해제돼요.";
+    EXPECT_EQ(linebreak::Opportunities(sentence), (std::vector<size_t>{sentence.find(' ') + 1}));
+}
+
 TEST(LineBreakRules, OffsetsStayInsideTheTextOnCodePointBoundaries) {
     struct Case {
         const char* what;
