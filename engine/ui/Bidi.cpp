@@ -1,112 +1,79 @@
 #include "engine/ui/Bidi.h"
 
-#include <algorithm>
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 
+#include <memory>
+#include <numeric>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Utf16.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::bidi {
 
 namespace {
-bool IsDigit(uint32_t cp) {
-    return cp >= '0' && cp <= '9';
-}
+struct BidiCloser {
+    void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
 
-bool IsLetterOfLeftToRight(uint32_t cp) {
-    if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
-    if (cp < 0xC0 || cp == 0xD7 || cp == 0xF7) return false;  // Latin-1 signs
-    if (cp >= 0x0300 && cp <= 0x036F) return false;           // combining marks
-    if (cp >= 0x2000 && cp <= 0x2BFF) return false;           // punctuation, symbols, arrows
-    if ((cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFF0F))
-        return false;  // CJK punctuation
-    return !IsRightToLeft(cp);
-}
-
-Direction Of(uint32_t cp) {
-    if (IsRightToLeft(cp)) return Direction::RightToLeft;
-    if (IsLetterOfLeftToRight(cp)) return Direction::LeftToRight;
-    if (IsDigit(cp)) return Direction::Number;
-    return Direction::Neutral;
-}
+int BaseLevel(bool rightToLeft) { return rightToLeft ? 1 : 0; }
 }  // namespace
 
-bool IsRightToLeft(uint32_t cp) {
-    return (cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) ||
-           (cp >= 0xFE70 && cp <= 0xFEFF);
+bool RightToLeftParagraph(std::string_view text) {
+    const utf16::Text unicode = utf16::FromUtf8(text);
+    return ubidi_getBaseDirection(unicode.units.data(), static_cast<int32_t>(unicode.units.size())) == UBIDI_RTL;
 }
 
-Direction Classify(std::string_view text) {
-    Direction strongest = Direction::Neutral;
-    for (size_t i = 0; i < text.size();) strongest = std::max(strongest, Of(utf8::Next(text, i)));
-    return strongest;
-}
-
-Direction FirstStrong(std::string_view text) {
+bool HasRightToLeft(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
-        const Direction d = Of(utf8::Next(text, i));
-        if (d == Direction::LeftToRight || d == Direction::RightToLeft) return d;
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const UCharDirection d = u_charDirection(static_cast<UChar32>(utf8::Next(text, i)));
+        if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) return true;
     }
-    return Direction::Neutral;
+    return false;
 }
 
-std::vector<size_t> VisualOrder(const std::vector<Direction>& runs, bool rightToLeftBase) {
-    using enum Direction;
-    const size_t n = runs.size();
-    const Direction base = rightToLeftBase ? RightToLeft : LeftToRight;
-    // Numbers after left-to-right letters (or at the start of a left-to-right line) are
-    // left-to-right text; elsewhere they stay numbers.
-    std::vector<Direction> type(runs);
-    Direction lastLetter = base;
-    for (Direction& t : type) {
-        if (t == LeftToRight || t == RightToLeft)
-            lastLetter = t;
-        else if (t == Number && lastLetter == LeftToRight)
-            t = LeftToRight;
+std::vector<Run> Runs(std::string_view line, bool rightToLeftParagraph) {
+    if (line.empty()) return {};
+    const Run whole{0, line.size(), BaseLevel(rightToLeftParagraph)};
+    // Left-to-right text without a right-to-left letter has nothing to reorder.
+    if (!rightToLeftParagraph && !HasRightToLeft(line)) return {whole};
+    const utf16::Text unicode = utf16::FromUtf8(line);
+    const auto length = static_cast<int32_t>(unicode.units.size());
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_openSized(length, 0, &status));
+    if (U_SUCCESS(status))
+        ubidi_setPara(bidi.get(), unicode.units.data(), length,
+                      static_cast<UBiDiLevel>(BaseLevel(rightToLeftParagraph)), nullptr, &status);
+    if (U_FAILURE(status)) {
+        Log::Warning("Bidirectional ordering failed ({}); the line keeps its reading order", u_errorName(status));
+        return {whole};
     }
-    // Neutrals between two runs of one direction take it (numbers count as right-to-left),
-    // the others take the base.
-    auto side = [&](Direction t) { return t == Number ? RightToLeft : t; };
-    std::vector<Direction> resolved(type);
-    for (size_t i = 0; i < n; ++i) {
-        if (type[i] != Neutral) continue;
-        Direction before = base, after = base;
-        for (size_t j = i; j-- > 0;)
-            if (type[j] != Neutral) {
-                before = side(type[j]);
-                break;
-            }
-        for (size_t j = i + 1; j < n; ++j)
-            if (type[j] != Neutral) {
-                after = side(type[j]);
-                break;
-            }
-        resolved[i] = before == after ? before : base;
+    std::vector<Run> runs;
+    for (int32_t at = 0; at < length;) {
+        int32_t limit = length;
+        UBiDiLevel level = 0;
+        ubidi_getLogicalRun(bidi.get(), at, &limit, &level);
+        if (limit <= at) break;  // cannot happen; never loop for ever
+        runs.push_back({unicode.byteAt[static_cast<size_t>(at)], unicode.byteAt[static_cast<size_t>(limit)], level});
+        at = limit;
     }
-    // Embedding levels over a base of 0 (left-to-right) or 1 (right-to-left).
-    std::vector<int> level(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Direction t = resolved[i];
-        if (rightToLeftBase)
-            level[i] = t == RightToLeft ? 1 : 2;
-        else
-            level[i] = t == RightToLeft ? 1 : t == Number ? 2 : 0;
-    }
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    const int highest = n ? *std::max_element(level.begin(), level.end()) : 0;
-    // From the highest level down to 1, reverse every maximal stretch at or above it.
-    for (int k = highest; k >= 1; --k) {
-        for (size_t i = 0; i < n;) {
-            if (level[order[i]] < k) {
-                ++i;
-                continue;
-            }
-            size_t end = i;
-            while (end < n && level[order[end]] >= k) ++end;
-            std::reverse(order.begin() + static_cast<long>(i),
-                         order.begin() + static_cast<long>(end));
-            i = end;
-        }
-    }
+    return runs;
+}
+
+std::vector<size_t> VisualOrder(const std::vector<int>& levels) {
+    std::vector<size_t> order(levels.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (levels.size() < 2) return order;
+    std::vector<UBiDiLevel> bidiLevels;
+    for (int level : levels) bidiLevels.push_back(static_cast<UBiDiLevel>(level));
+    std::vector<int32_t> map(levels.size());
+    ubidi_reorderVisual(bidiLevels.data(), static_cast<int32_t>(levels.size()), map.data());
+    for (size_t i = 0; i < map.size(); ++i) order[i] = static_cast<size_t>(map[i]);
     return order;
 }
 

@@ -2,10 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -25,50 +26,26 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// Scripts that need HarfBuzz told their direction and name to shape correctly. True for RTL.
-bool ApplyScript(TTF_Font* font, const std::string& text) {
-    const char* script = "Latn";
-    TTF_Direction direction = TTF_DIRECTION_LTR;
+// HarfBuzz shapes a run in the direction it is told and with the script it is told: the
+// direction comes from the line's bidirectional runs, the script from the first character
+// that has one.
+void ApplyScript(TTF_Font* font, const std::string& text, bool rightToLeft) {
+    char script[8] = "Latn";
     for (size_t i = 0; i < text.size();) {
-        const uint32_t cp = utf8::Next(text, i);
-        if (bidi::IsRightToLeft(cp)) {
-            const bool hebrew = cp <= 0x05FF || (cp >= 0xFB1D && cp <= 0xFB4F);
-            script = hebrew ? "Hebr" : "Arab", direction = TTF_DIRECTION_RTL;
-            break;
-        }
-        if (cp >= 0x0900 && cp <= 0x097F) { script = "Deva"; break; }
-        if (cp >= 0x0E00 && cp <= 0x0E7F) { script = "Thai"; break; }
-    }
-    TTF_SetFontDirection(font, direction);
-    TTF_SetFontScriptName(font, script);
-    return direction == TTF_DIRECTION_RTL;
-}
-
-// SDL_ttf shapes a whole run in one direction and has no bidi step, so numbers and Latin words
-// inside right-to-left text would come out mirrored ("12" as "21"). Reversing each such ASCII
-// stretch beforehand makes the RTL layout put it back in reading order.
-std::string ReverseLtrStretches(std::string text) {
-    auto ltr = [](unsigned char c) { return std::isalnum(c) != 0; };
-    auto joiner = [](unsigned char c) { return c == '.' || c == ',' || c == ':'; };
-    for (size_t i = 0; i < text.size();) {
-        if (!ltr(static_cast<unsigned char>(text[i]))) {
-            ++i;
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode code = uscript_getScript(static_cast<UChar32>(utf8::Next(text, i)), &status);
+        if (U_FAILURE(status) || code == USCRIPT_COMMON || code == USCRIPT_INHERITED || code == USCRIPT_UNKNOWN)
             continue;
-        }
-        size_t end = i + 1;
-        while (end < text.size() && (ltr(static_cast<unsigned char>(text[end])) ||
-                                     (joiner(static_cast<unsigned char>(text[end])) && end + 1 < text.size() &&
-                                      ltr(static_cast<unsigned char>(text[end + 1])))))
-            ++end;
-        std::reverse(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(end));
-        i = end;
+        if (const char* name = uscript_getShortName(code); name && std::strlen(name) == 4) std::strcpy(script, name);
+        break;
     }
-    return text;
+    TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, script);
 }
 
-float MeasurePixels(TTF_Font* font, const std::string& text) {
+float MeasurePixels(TTF_Font* font, const std::string& text, bool rightToLeft) {
     if (!font || text.empty()) return 0;
-    ApplyScript(font, text);
+    ApplyScript(font, text, rightToLeft);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
@@ -105,8 +82,36 @@ std::string TrimRight(std::string s) {
 std::string CacheKey(const Text::Piece& piece, int pixelSize, bool bold, const std::string& font, uint64_t fonts) {
     const RichRun& run = piece.run;
     return font + '\x1f' + std::to_string(fonts) + '.' + std::to_string(piece.fallback) + '\x1f' +
-           std::to_string(pixelSize) + '\x1f' + (bold || run.bold ? 'b' : '-') + (run.italic ? 'i' : '-') + '\x1f' +
-           run.text;
+           std::to_string(pixelSize) + '\x1f' + (bold || run.bold ? 'b' : '-') + (run.italic ? 'i' : '-') +
+           (piece.rightToLeft ? 'r' : 'l') + '\x1f' + run.text;
+}
+
+// Cuts a line's pieces (in reading order) where the bidirectional level changes, so that each
+// piece reads in one direction, and puts them in drawing order, left to right.
+std::vector<Text::Piece> InDrawingOrder(std::vector<Text::Piece> pieces, bool rightToLeftParagraph) {
+    std::string line;
+    for (const Text::Piece& p : pieces) line += p.run.text;
+    const std::vector<bidi::Run> runs = bidi::Runs(line, rightToLeftParagraph);
+    std::vector<Text::Piece> cut;
+    std::vector<int> levels;
+    size_t start = 0, r = 0;
+    for (const Text::Piece& p : pieces) {
+        const size_t end = start + p.run.text.size();
+        for (size_t from = start; from < end;) {
+            while (r + 1 < runs.size() && runs[r].end <= from) ++r;
+            const size_t to = r < runs.size() ? std::min(end, runs[r].end) : end;
+            Text::Piece& part = cut.emplace_back(p);
+            part.run.text = p.run.text.substr(from - start, to - from);
+            part.rightToLeft = r < runs.size() && runs[r].rightToLeft();
+            levels.push_back(r < runs.size() ? runs[r].level : 0);
+            from = to;
+        }
+        start = end;
+    }
+    std::vector<Text::Piece> out;
+    out.reserve(cut.size());
+    for (size_t i : bidi::VisualOrder(levels)) out.push_back(std::move(cut[i]));
+    return out;
 }
 }  // namespace
 
@@ -241,6 +246,11 @@ void Text::BuildLines(float width) {
     fontGeneration_ = fonts.generation();
     const float scale = scale_ > 0 ? scale_ : 1.f;
     const float maxPixels = wrap_ ? width * scale : std::numeric_limits<float>::infinity();
+    // Widths while wrapping, before the line's directions are known: a stretch shapes as
+    // wide in either direction, so its own letters decide.
+    auto measure = [](TTF_Font* f, const std::string& text) {
+        return MeasurePixels(f, text, bidi::HasRightToLeft(text));
+    };
     auto fontOf = [&](const Piece& p) {
         return fonts.Get(font_, PixelSizeOf(p.run), bold_ || p.run.bold, p.run.italic, p.fallback);
     };
@@ -257,20 +267,14 @@ void Text::BuildLines(float width) {
         }
         plain += run.text;
     }
-    const bool rightToLeft = bidi::FirstStrong(plain) == bidi::Direction::RightToLeft;
+    const bool rightToLeft = bidi::RightToLeftParagraph(plain);
     TTF_Font* baseFont = fonts.Get(font_, PixelSizeOf(RichRun{}), bold_, false);
 
     Line line;
     float cursor = 0;
     auto finishLine = [&] {
         if (!line.pieces.empty()) line.pieces.back().run.text = TrimRight(line.pieces.back().run.text);
-        if (line.pieces.size() > 1) {
-            std::vector<bidi::Direction> directions;
-            for (const Piece& p : line.pieces) directions.push_back(bidi::Classify(p.run.text));
-            std::vector<Piece> visual;
-            for (size_t i : bidi::VisualOrder(directions, rightToLeft)) visual.push_back(std::move(line.pieces[i]));
-            line.pieces = std::move(visual);
-        }
+        line.pieces = InDrawingOrder(std::move(line.pieces), rightToLeft);
         line.width = 0;
         line.height = 0;
         line.ascent = 0;
@@ -278,7 +282,7 @@ void Text::BuildLines(float width) {
         for (Piece& p : line.pieces) {
             TTF_Font* f = fontOf(p);
             p.x = x / scale;
-            const float w = MeasurePixels(f, p.run.text);
+            const float w = MeasurePixels(f, p.run.text, p.rightToLeft);
             p.width = w / scale;
             p.height = f ? static_cast<float>(TTF_FontHeight(f)) / scale : 0;
             p.ascent = f ? static_cast<float>(TTF_FontAscent(f)) / scale : 0;
@@ -363,11 +367,11 @@ void Text::BuildLines(float width) {
         float visible = 0;
         for (size_t i = 0; i < word.size(); ++i) {
             TTF_Font* f = fontOf(*word[i].segment);
-            visible += MeasurePixels(f, i + 1 == word.size() ? TrimRight(word[i].text) : word[i].text);
+            visible += measure(f, i + 1 == word.size() ? TrimRight(word[i].text) : word[i].text);
         }
         if (cursor > 0 && cursor + visible > maxPixels) finishLine();
         if (visible <= maxPixels || cursor > 0) {
-            for (const Part& part : word) place(*part.segment, part.text, MeasurePixels(fontOf(*part.segment), part.text));
+            for (const Part& part : word) place(*part.segment, part.text, measure(fontOf(*part.segment), part.text));
             continue;
         }
         // A word wider than the whole line (or text without spaces) breaks between letters.
@@ -378,14 +382,14 @@ void Text::BuildLines(float width) {
                 const size_t from = i;
                 utf8::Next(part.text, i);
                 std::string next = piece + part.text.substr(from, i - from);
-                if (MeasurePixels(f, TrimRight(next)) > maxPixels - cursor && (!piece.empty() || cursor > 0)) {
-                    if (!piece.empty()) place(*part.segment, piece, MeasurePixels(f, piece));
+                if (measure(f, TrimRight(next)) > maxPixels - cursor && (!piece.empty() || cursor > 0)) {
+                    if (!piece.empty()) place(*part.segment, piece, measure(f, piece));
                     finishLine();
                     next = part.text.substr(from, i - from);
                 }
                 piece = std::move(next);
             }
-            if (!piece.empty()) place(*part.segment, piece, MeasurePixels(f, piece));
+            if (!piece.empty()) place(*part.segment, piece, measure(f, piece));
         }
     }
     finishLine();
@@ -395,10 +399,10 @@ std::shared_ptr<Texture> Text::RenderRun(const Piece& piece) {
     const RichRun& run = piece.run;
     TTF_Font* font = FontLibrary::Shared().Get(font_, PixelSizeOf(run), bold_ || run.bold, run.italic, piece.fallback);
     if (!font || run.text.empty()) return nullptr;
-    const std::string shown = ApplyScript(font, run.text) ? ReverseLtrStretches(run.text) : run.text;
+    ApplyScript(font, run.text, piece.rightToLeft);
     // Rendered white: colour and fades are a tint, so they never re-make the texture.
     std::unique_ptr<SDL_Surface, SurfaceFree> surface(
-        TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{255, 255, 255, 255}));
+        TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!surface) {
         Log::Error("Text '{}': cannot render \"{}\": {}", gameObject().name(), run.text, TTF_GetError());
         return nullptr;

@@ -55,6 +55,7 @@ public:
     struct Piece {
         RichRun run;
         int fallback = 0;  // which font of the text's chain draws it (see FontLibrary::Split)
+        bool rightToLeft = false;  // shaped right to left (an odd bidirectional level)
         float x = 0, width = 0, height = 0, ascent = 0;
     };
     struct Line {

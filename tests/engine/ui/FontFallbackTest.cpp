@@ -78,10 +78,10 @@ class FontFallbackTest : public RenderedTextTest {
         for (const auto& piece : lines.at(0).pieces) {
             EXPECT_GT(piece.x, x) << piece.run.text;  // drawn in the order listed
             x = piece.x;
+            // A space where the direction changes is a piece of its own; only words are listed.
             const std::string& t = piece.run.text;
             const size_t first = t.find_first_not_of(' '), last = t.find_last_not_of(' ');
-            out.push_back(first == std::string::npos ? std::string{}
-                                                     : t.substr(first, last - first + 1));
+            if (first != std::string::npos) out.push_back(t.substr(first, last - first + 1));
         }
         return out;
     }
@@ -167,6 +167,44 @@ TEST_F(FontFallbackTest, MixedDirectionPiecesAreDrawnInReadingOrder) {
         ExpectEveryGlyphProvided(*text);
         GameObject::Destroy(&text->gameObject());
     }
+}
+
+// Each character's direction is its Unicode bidi class: Arabic-Indic digits are a number read
+// left to right, an emoji is neutral and goes with the text around it, and a right-to-left mark
+// makes a line that opens with a Latin word read from the right.
+TEST_F(FontFallbackTest, DirectionsComeFromTheUnicodeBidiClasses) {
+    if (auto missing = FirstMissing({kNotoSans, kArabic, kHebrew}); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed";
+    const std::string rlm = "\u200F";
+    struct Case {
+        const char* font;
+        std::string text;
+        std::vector<std::string> leftToRight;
+    } const cases[] = {
+        {kArabic.c_str(), "المستوى ١٢", {"١٢", "المستوى"}},
+        {kArabic.c_str(), "<color=red>🎉</color> أحسنت", {"أحسنت", "🎉"}},
+        {kHebrew.c_str(), rlm + "Kitchen נפתח", {"נפתח", "Kitchen"}},
+        {kHebrew.c_str(), "Kitchen נפתח", {"Kitchen", "נפתח"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FontLibrary::Shared().Register("Default", {c.font});
+        Text* text = MakeText(c.text);
+        // The mark itself draws nothing; whichever piece holds it is left out.
+        std::vector<std::string> shown;
+        for (std::string piece : PiecesLeftToRight(*text)) {
+            for (size_t at; (at = piece.find(rlm)) != std::string::npos;) piece.erase(at, rlm.size());
+            if (!piece.empty()) shown.push_back(piece);
+        }
+        EXPECT_EQ(shown, c.leftToRight);
+        GameObject::Destroy(&text->gameObject());
+    }
+    // Each piece is shaped in its own direction: the digits left to right, the word not.
+    FontLibrary::Shared().Register("Default", {kArabic});
+    const auto& pieces = MakeText("المستوى ١٢")->LayoutFor(10000).at(0).pieces;
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FALSE(pieces[0].rightToLeft);
+    EXPECT_TRUE(pieces[1].rightToLeft);
 }
 
 TEST_F(FontFallbackTest, WrappingKeepsAWordWholeAcrossAFontChange) {
