@@ -44,7 +44,7 @@ engine::Text* Label(engine::GameObject& parent, const std::string& name, int fon
     return text;
 }
 
-engine::GameObject* BuildToast(engine::GameObject* parent) {
+engine::GameObject* BuildToast(engine::GameObject* parent, const ToastMessage::Localize& localize) {
     auto* root = UiObject("ToastMessageCanvas", parent, {1080, 1920}, {});
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
@@ -62,7 +62,8 @@ engine::GameObject* BuildToast(engine::GameObject* parent) {
     background->SetColor(kButtonColor);
     auto* button = ok->AddComponent<engine::Button>();
     button->SetTargetGraphic(background);
-    Label(*ok, "Label", 48, kButtonSize, {})->SetText("OK");
+    Label(*ok, "Label", 48, kButtonSize, {})
+        ->SetText(localize ? localize(ToastMessage::kOkKey) : ToastMessage::kOkKey);
 
     root->AddComponent<ToastMessage>()->SetParts(button, text);
     return root;
@@ -76,8 +77,10 @@ engine::Task CloseAfter(ToastMessage& toast, float seconds) {
 
 }  // namespace
 
-void ToastMessage::RegisterTemplate(engine::Templates& templates) {
-    templates.Register(kTemplatePath, BuildToast);
+void ToastMessage::RegisterTemplate(engine::Templates& templates, Localize localize) {
+    templates.Register(kTemplatePath, [localize = std::move(localize)](engine::GameObject* parent) {
+        return BuildToast(parent, localize);
+    });
 }
 
 ToastMessage* ToastMessage::ShowMessage(const std::string& message, float duration) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,8 +23,12 @@ class ToastMessage : public engine::Component {
 
     // Shows message for duration seconds; logs an error when the template is missing.
     static ToastMessage* ShowMessage(const std::string& message, float duration);
-    // Registers the toast layout under kTemplatePath.
-    static void RegisterTemplate(engine::Templates& templates);
+    // The label of the OK button in the player's language, looked up each time a toast is made.
+    using Localize = std::function<std::string(const std::string& key)>;
+    static constexpr const char* kOkKey = "OK";
+
+    // Registers the toast layout under kTemplatePath; without a lookup the label reads "OK".
+    static void RegisterTemplate(engine::Templates& templates, Localize localize = {});
 
     void Setup(const std::string& message, float duration);
     void Close();

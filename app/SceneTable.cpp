@@ -5,13 +5,14 @@
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
 #include "menus/PopupScenes.h"
+#include "services/LocalizationTool/LocalizationController.h"
 #include "services/Tutorial/TutorialTemplates.h"
 
 namespace qm::app {
 
 void RegisterScenes(engine::Engine& engine) {
     RegisterFrameworkScenes(engine);
-    ToastMessage::RegisterTemplate(engine.templates());
+    ToastMessage::RegisterTemplate(engine.templates(), localization::LocalizationController::Localize);
     TutorialTemplates::Register(engine.templates());
     RegisterPopupScenes(engine);
     RegisterScreenGallery(engine);

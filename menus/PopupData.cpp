@@ -1,6 +1,7 @@
 #include "menus/PopupData.h"
 
 #include "engine/core/Log.h"
+#include "menus/PopupTexts.h"
 
 namespace qm {
 
@@ -14,7 +15,8 @@ PopupData::PopupData(PopupType type, std::string title, std::string text, Manage
 
 PopupData::PopupData(PopupType type, std::string text, Manager::Callback onOk,
                      Manager::Callback onCancel)
-    : PopupData(type, kDefaultTitle, std::move(text), std::move(onOk), std::move(onCancel)) {}
+    : PopupData(type, LocalizePopupLabel(kDefaultTitle), std::move(text), std::move(onOk),
+                std::move(onCancel)) {}
 
 const PopupData* PopupData::From(const std::any& data, const std::string& screen) {
     if (!data.has_value()) return nullptr;

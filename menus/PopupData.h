@@ -11,11 +11,12 @@ namespace qm {
 // data of Manager::Add("Popup", ...); callers localise the strings first.
 class PopupData {
   public:
+    // The key of the title the short constructor gives.
     static constexpr const char* kDefaultTitle = "NOTICE";
 
     PopupData(PopupType type, std::string title, std::string text, Manager::Callback onOk,
               Manager::Callback onCancel);
-    // Titled "NOTICE".
+    // Titled "NOTICE" in the player's language.
     PopupData(PopupType type, std::string text, Manager::Callback onOk = {},
               Manager::Callback onCancel = {});
 

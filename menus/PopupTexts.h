@@ -3,7 +3,7 @@
 
 namespace qm {
 
-// The popups' own labels ("OK", "Yes", "No") in the player's language.
+// The popups' own labels ("OK", "Yes", "No", the title "NOTICE") in the player's language.
 std::string LocalizePopupLabel(const std::string& key);
 
 }  // namespace qm
