@@ -5,8 +5,8 @@
 
 namespace qm::localization {
 
-void TutorialDisplayLocalized::Setup(std::shared_ptr<const TutorialData> data, engine::GameObject* /*initObject*/) {
-    m_Data = std::move(data);
+void TutorialDisplayLocalized::Setup(std::shared_ptr<const TutorialData> data, engine::GameObject* initObject) {
+    TutorialBaseScript::Setup(std::move(data), initObject);
     if (!m_Data || !textDialog) return;
     LocalizationController::ApplyFontLanguage();
     textDialog->SetText(LocalizationController::Localize(m_Data->textDialog));

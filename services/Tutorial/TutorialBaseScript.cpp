@@ -3,13 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "services/Tutorial/BubbleTail.h"
 #include "services/Tutorial/TutorialManager.h"
 
 namespace qm {
 
-void TutorialBaseScript::Setup(std::shared_ptr<const TutorialData> data, engine::GameObject* /*initObject*/) {
+void TutorialBaseScript::Setup(std::shared_ptr<const TutorialData> data, engine::GameObject* initObject) {
     m_Data = std::move(data);
     if (m_Data && textDialog) textDialog->SetText(m_Data->textDialog);
+    if (auto* tail = gameObject().GetComponent<BubbleTail>(); tail && initObject) tail->PointAt(*initObject);
 }
 
 void TutorialBaseScript::OnDoneTutorial() {

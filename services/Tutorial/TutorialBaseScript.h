@@ -26,7 +26,8 @@ public:
     engine::Event<> callbackDoneTutorial;
     bool isUnexpectedDestroy = true;
 
-    // Keeps the record and shows its text as it is written.
+    // Keeps the record, shows its text as it is written and points a bubble's tail at
+    // initObject.
     virtual void Setup(std::shared_ptr<const TutorialData> data, engine::GameObject* initObject);
     // Completes the tutorial unless it is already seen, tells the listeners, and goes when
     // destroyOnDone.

@@ -10,14 +10,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/LocalizationTool/TutorialDisplayLocalized.h"
+#include "services/Tutorial/BubbleTail.h"
 
 namespace qm {
 
 namespace {
 
 constexpr engine::Vec2 kBubbleSize{720, 260};
-// Above the target, whose centre the bubble is made at.
+// Above the target, whose centre the bubble is made at, until Setup points the tail at it.
 constexpr engine::Vec2 kBubbleOffset{0, 300};
+// The tip of the skin picture's tail (280 x 210, tip at 74, 194 from its top-left), as a
+// fraction of the bubble from its lower-left corner.
+constexpr engine::Vec2 kTailTip{74.f / 280, (210.f - 194) / 210};
 constexpr engine::Color kBubbleColor{0.99f, 0.97f, 0.90f, 0.97f};
 constexpr engine::Color kInk{0.14f, 0.12f, 0.16f, 1};
 constexpr const char* kSkinAtlas = "UI/Skin";
@@ -57,6 +61,7 @@ engine::GameObject* BuildBubble(engine::GameObject* parent) {
     text->SetColor(kInk);
     text->SetRaycastTarget(false);
 
+    root->AddComponent<BubbleTail>()->tip = kTailTip;
     root->AddComponent<localization::TutorialDisplayLocalized>()->textDialog = text;
     return root;
 }

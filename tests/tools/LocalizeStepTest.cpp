@@ -84,7 +84,8 @@ TEST_F(LocalizeStepTest, EveryKeyHasAllEighteenLanguages) {
         EXPECT_EQ(sqlite3_column_int(empty.get(), 0), 0) << column;
     }
     for (const char* key : {"Level {0}", "Complete", "{0} unlocked", "You got {0} free hint", "Complete all stories to unlock",
-                            "You have to complete previous levels to unlock this.", "Thank you for your feedback!"}) {
+                            "You have to complete previous levels to unlock this.", "Thank you for your feedback!",
+                            "Drag the picture to look around."}) {
         auto find = db.Prepare("SELECT english FROM LocalizeData WHERE key = ?");
         sqlite3_bind_text(find.get(), 1, key, -1, SQLITE_TRANSIENT);
         ASSERT_TRUE(db.Step(find.get())) << key;

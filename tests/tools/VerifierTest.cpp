@@ -154,7 +154,7 @@ TEST_F(VerifierTest, ReportsAWrongSchema) {
     EXPECT_NE(problems.find("StageData columns"), std::string::npos) << problems;
 }
 
-TEST_F(VerifierTest, ReportsBrokenItemsEndlessContentThemesAndSounds) {
+TEST_F(VerifierTest, ReportsBrokenItemsEndlessContentThemesSoundsAndTutorials) {
     const std::string field = "MiniGame/Endless/Standard/Objects.json";
     auto dropSprites = [](json& atlas, auto pred) {
         auto& s = atlas["sprites"];
@@ -243,6 +243,13 @@ TEST_F(VerifierTest, ReportsBrokenItemsEndlessContentThemesAndSounds) {
         {"effect missing",
          [](VerifierTest& t) { fs::remove(t.dir_.path() / "Sounds/Sfx/OBJ_FIND_1 fix.wav"); },
          "Sounds/Sfx/OBJ_FIND_1 fix: no .ogg and no readable 16-bit .wav"},
+        {"a tutorial showing another one's text",
+         [](VerifierTest& t) {
+             json drag = t.Read("Tutorials/drag.json");
+             drag["textDialog"] = t.Read("Tutorials/zoom.json")["textDialog"];
+             t.Write("Tutorials/drag.json", drag);
+         },
+         "Tutorials/drag.json: shows the text of the tutorial \"zoom\""},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.name);

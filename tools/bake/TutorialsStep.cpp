@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -32,10 +33,9 @@ std::set<std::string> BakedKeys(const fs::path& dir) {
 }  // namespace
 
 const std::vector<TutorialsStep::Record>& TutorialsStep::Records() {
-    // The pinch text teaches dragging the picture as well, so both gestures share it.
     static const std::vector<Record> records{
         {"zoom", {}, "Pinch to zoom in and drag to look around."},
-        {"drag", {"zoom"}, "Pinch to zoom in and drag to look around."},
+        {"drag", {"zoom"}, "Drag the picture to look around."},
         {"radar", {}, "Tap the radar, then tap the picture to mark nearby objects."},
         {"scanner", {}, "The scanner sweeps the picture and finds objects in its path."},
         {"free_hint", {}, "Stuck? Tap the hint to show where an object is."},
@@ -82,6 +82,7 @@ std::vector<std::string> TutorialsStep::Verify(const fs::path& dir) {
     } catch (const BakeError&) {
         // The localisation check reports the database itself.
     }
+    std::map<std::string, std::string> textOwners;  // text key -> the first tutorial showing it
     for (auto& r : Records()) {
         const std::string file = FileOf(r.name);
         if (!fs::is_regular_file(dir / file)) {
@@ -96,6 +97,9 @@ std::vector<std::string> TutorialsStep::Verify(const fs::path& dir) {
         auto text = doc.value("textDialog", nlohmann::json());
         if (!text.is_string() || (!keys.empty() && !keys.count(text.get<std::string>())))
             problems.push_back(file + ": textDialog is not a key of " + LocalizeStep::kDatabase);
+        // Each bubble teaches one thing; a text shown by two of them is a copy-paste slip.
+        else if (auto [owner, fresh] = textOwners.emplace(text.get<std::string>(), r.name); !fresh)
+            problems.push_back(file + ": shows the text of the tutorial \"" + owner->second + "\"");
         if (doc.value("tutObject", nlohmann::json()) != kDisplay)
             problems.push_back(file + ": tutObject is not \"" + kDisplay + "\"");
         auto repeat = doc.value("repeatTimes", nlohmann::json());

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace qm {
+
+// The tail of a tutorial bubble. PointAt moves the bubble (its RectTransform, on the same
+// object) so that the tail's tip touches the middle of the target's top edge.
+class BubbleTail : public engine::Component {
+public:
+    // The tip as a fraction of the bubble's rect, from its lower-left corner.
+    engine::Vec2 tip{0.5f, 0};
+
+    // Does nothing when the bubble or the target is not a UI element.
+    void PointAt(const engine::GameObject& target);
+};
+
+}  // namespace qm
