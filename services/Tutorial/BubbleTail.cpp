@@ -1,11 +1,22 @@
 #include "services/Tutorial/BubbleTail.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qm {
 
-void BubbleTail::PointAt(const engine::GameObject& target) {
+void BubbleTail::PointAt(engine::GameObject& target) {
+    target_ = &target;
+    Follow(target);
+}
+
+void BubbleTail::LateUpdate() {
+    if (const engine::GameObject* target = target_.get()) Follow(*target);
+}
+
+void BubbleTail::Follow(const engine::GameObject& target) {
     auto* bubble = gameObject().GetComponent<engine::RectTransform>();
     const auto* goal = target.GetComponent<engine::RectTransform>();
     if (!bubble || !goal) return;
@@ -23,6 +34,9 @@ void BubbleTail::PointAt(const engine::GameObject& target) {
             toParent = up.Inverse();
         }
     const engine::Vec2 step = toParent.Apply(topMiddle) - toParent.Apply(tipNow);
+    // In place already: no write, so the layout is not marked changed every frame.
+    constexpr float kSettled = 0.01f;
+    if (std::fabs(step.x) < kSettled && std::fabs(step.y) < kSettled) return;
     bubble->SetAnchoredPosition(bubble->anchoredPosition() + step);
 }
 

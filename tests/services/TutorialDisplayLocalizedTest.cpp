@@ -115,6 +115,12 @@ TEST_F(TutorialDisplayLocalizedTest, TheBubblesTailEndsOnTheTopEdgeOfItsTarget) 
     display->Setup(zoom, &radar->gameObject());
     EXPECT_NEAR(TailTip(*bubble).x, TopMiddle(*radar).x, 0.5f);
     EXPECT_NEAR(TailTip(*bubble).y, TopMiddle(*radar).y, 0.5f);
+
+    // A target that moves (a scrolled list) keeps the tail on it.
+    other->SetAnchoredPosition({-250, 400});
+    RunFrames(1);
+    EXPECT_NEAR(TailTip(*bubble).x, TopMiddle(*radar).x, 0.5f);
+    EXPECT_NEAR(TailTip(*bubble).y, TopMiddle(*radar).y, 0.5f);
 }
 
 }  // namespace
