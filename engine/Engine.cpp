@@ -19,12 +19,7 @@
 
 namespace engine {
 
-namespace {
-Engine* g_current = nullptr;
-}
-
-Engine::Engine(EngineConfig config) : config_(std::move(config)), previous_(g_current) {
-    g_current = this;
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
     if (config_.fixedStep > 0)
         clock_ = std::make_unique<FixedStepClock>(config_.fixedStep);
     else
@@ -52,18 +47,19 @@ Engine::~Engine() {
     // Scene objects go first: their destroy hooks may still use the facilities.
     world_.tasks().Clear();
     world_.scenes().UnloadAll();
+    context_.Clear();
     pipeline_.reset();
     renderer_.reset();
     Log::SetPrefixSource(nullptr);
-    if (g_current == this) g_current = previous_;
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw std::logic_error("no engine exists");
-    return *g_current;
+    Engine* current = CurrentOrNull();
+    if (!current) throw std::logic_error("no engine exists");
+    return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() { return LiveInstance<Engine>::Newest(); }
 
 void Engine::SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
 

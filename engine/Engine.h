@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Math.h"
-#include "engine/core/Time.h"
 #include "engine/EngineConfig.h"
+#include "engine/core/Context.h"
+#include "engine/core/LiveInstance.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -26,7 +29,7 @@ class Application;
 
 
 // The composition root: owns the world and one instance of every engine facility and runs
-// them in a fixed order each frame. It holds no game logic. The newest engine is current.
+// them in a fixed order each frame. It holds no game logic. The newest live engine is current.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -36,6 +39,8 @@ public:
 
     static Engine& Current();
     static Engine* CurrentOrNull();
+    // Tells this engine from any other, even one made later at the same address.
+    uint64_t generation() const { return live_.generation(); }
 
     // One frame: time and scene loads, input, gestures, Start/Update, tasks, tweens,
     // LateUpdate, destroys, audio, drawing.
@@ -60,6 +65,26 @@ public:
     Device& device() { return *device_; }
     Application& application() { return *application_; }
 
+    // Per-engine state of the game's static stores, one value per type, made on first use and
+    // destroyed with the engine (after its scenes, before its facilities).
+    template <typename T>
+    T& context() { return context_.Get<T>(); }
+    Context& context() { return context_; }
+    // The current engine's value of T if both exist, else null; never makes one.
+    template <typename T>
+    static T* CurrentContextOrNull() {
+        Engine* current = CurrentOrNull();
+        return current ? current->context_.Find<T>() : nullptr;
+    }
+    // Throws away the current engine's value of T, if any: what a store's ResetForTests does.
+    template <typename T>
+    static void ResetCurrentContext() {
+        if (Engine* current = CurrentOrNull()) current->context_.Erase<T>();
+    }
+
+    // The generator behind every random choice, seeded from the configuration's seed.
+    Random& random() { return random_; }
+
     void SetClock(std::unique_ptr<Clock> clock);
     bool renderingEnabled() const { return config_.render; }
     void SetRenderingEnabled(bool on) { config_.render = on; }
@@ -81,7 +106,9 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<RenderPipeline> pipeline_;
-    Engine* previous_ = nullptr;
+    Random random_;
+    Context context_;
+    LiveInstance<Engine> live_{this};
 };
 
 }  // namespace engine

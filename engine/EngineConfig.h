@@ -20,7 +20,7 @@ struct EngineConfig {
     std::string language;      // system language override ("" = from the environment)
     Rect safeArea;             // pixels, origin bottom-left (empty = the whole screen)
     std::string windowTitle = "Quillmoor";
-    uint64_t seed = 0;
+    uint64_t seed = 0;         // seeds every random choice (Engine::random())
 };
 
 }  // namespace engine

@@ -14,12 +14,10 @@
 namespace engine {
 
 namespace {
-AudioSystem* g_current = nullptr;
 constexpr int kChannels = 32;
 }  // namespace
 
-AudioSystem::AudioSystem(bool useDevice) : previous_(g_current) {
-    g_current = this;
+AudioSystem::AudioSystem(bool useDevice) {
     voices_.reserve(kChannels);
     if (!useDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -43,10 +41,9 @@ AudioSystem::~AudioSystem() {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (g_current == this) g_current = previous_;
 }
 
-AudioSystem* AudioSystem::Current() { return g_current; }
+AudioSystem* AudioSystem::Current() { return LiveInstance<AudioSystem>::Newest(); }
 
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
     for (auto& v : voices_)

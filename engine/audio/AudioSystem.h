@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/LiveInstance.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -82,7 +83,7 @@ private:
     bool deviceOpen_ = false;
     bool sdlAudioInit_ = false;
     bool paused_ = false;
-    AudioSystem* previous_ = nullptr;
+    LiveInstance<AudioSystem> live_{this};
 };
 
 }  // namespace engine

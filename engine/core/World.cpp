@@ -9,24 +9,20 @@
 
 namespace engine {
 
-namespace {
-World* g_current = nullptr;
-}
-
-World::World() : tasks_(time_), scenes_(*this), previous_(g_current) { g_current = this; }
+World::World() : tasks_(time_), scenes_(*this) {}
 
 World::~World() {
     tasks_.Clear();
     scenes_.UnloadAll();
-    if (g_current == this) g_current = previous_;
 }
 
 World& World::Current() {
-    if (!g_current) throw std::logic_error("no world exists");
-    return *g_current;
+    World* current = CurrentOrNull();
+    if (!current) throw std::logic_error("no world exists");
+    return *current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() { return LiveInstance<World>::Newest(); }
 
 void World::BeginFrame(double realDelta) {
     time_.Advance(realDelta);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LiveInstance.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Task.h"
@@ -13,7 +14,7 @@ class Component;
 class GameObject;
 
 // The object model of one running game: time, scenes, components and their hooks, tasks and
-// deferred destroys. The newest world is the current one; tests make a fresh one each.
+// deferred destroys. The newest live world is the current one; tests make a fresh one each.
 class World {
 public:
     World();
@@ -23,6 +24,8 @@ public:
 
     static World& Current();
     static World* CurrentOrNull();
+    // Tells this world from any other, even one made later at the same address.
+    uint64_t generation() const { return live_.generation(); }
 
     Time& time() { return time_; }
     SceneManager& scenes() { return scenes_; }
@@ -79,7 +82,7 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<Component>> syncQueue_;
     std::vector<Ref<Object>> destroyQueue_;
-    World* previous_ = nullptr;
+    LiveInstance<World> live_{this};
 };
 
 }  // namespace engine

@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 
-Physics2D* g_current = nullptr;
-
 // Larger draws on top: sorting layer, sorting order, nearer (smaller z), later registered.
 struct DrawKey {
     int sortingLayer = 0;
@@ -40,14 +38,13 @@ void Truncate(std::vector<Collider2D*>& v, size_t maxResults) {
 
 }  // namespace
 
-Physics2D::Physics2D() : previous_(g_current) { g_current = this; }
+Physics2D::Physics2D() = default;
 
 Physics2D::~Physics2D() {
     for (Collider2D* c : colliders_) c->physics_ = nullptr;
-    if (g_current == this) g_current = previous_;
 }
 
-Physics2D* Physics2D::CurrentOrNull() { return g_current; }
+Physics2D* Physics2D::CurrentOrNull() { return LiveInstance<Physics2D>::Newest(); }
 
 void Physics2D::Register(Collider2D* collider) {
     if (!collider || collider->physics_ == this) return;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/LiveInstance.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactFilter2D.h"
 #include "engine/physics/LayerMask.h"
@@ -72,7 +73,7 @@ private:
     uint64_t nextRegistration_ = 1;
     LayerTable layers_;
     bool queriesHitTriggers_ = true;
-    Physics2D* previous_ = nullptr;
+    LiveInstance<Physics2D> live_{this};
 };
 
 }  // namespace engine

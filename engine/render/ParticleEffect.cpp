@@ -35,16 +35,15 @@ void ParticleEffect::Stop(bool clear) {
 }
 
 void ParticleEffect::Emit(int count) {
-    std::uniform_real_distribution<float> unit(0.f, 1.f);
     const Vec2 origin = transform().position().xy();
     for (int i = 0; i < count && particles_.size() < settings_.maxParticles; ++i) {
-        const float angle = (settings_.direction + (unit(random_) - 0.5f) * settings_.spread) * mathf::kDeg2Rad;
-        const float speed = mathf::Lerp(settings_.minSpeed, settings_.maxSpeed, unit(random_));
+        const float angle = (settings_.direction + (random_.Range(0.f, 1.f) - 0.5f) * settings_.spread) * mathf::kDeg2Rad;
+        const float speed = mathf::Lerp(settings_.minSpeed, settings_.maxSpeed, random_.Range(0.f, 1.f));
         Particle p;
         p.position = origin;
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.lifetime = settings_.lifetime;
-        p.rotation = unit(random_) * 360.f;
+        p.rotation = random_.Range(0.f, 360.f);
         particles_.push_back(p);
     }
 }

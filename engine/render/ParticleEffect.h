@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldRenderer.h"
@@ -42,7 +42,7 @@ public:
 
     const Settings& settings() const { return settings_; }
     void SetSettings(const Settings& s);
-    void SetSeed(uint32_t seed) { random_.seed(seed); }
+    void SetSeed(uint32_t seed) { random_.Seed(seed); }
 
     void Play();
     // Stops emitting; live particles finish unless clear is set.
@@ -68,7 +68,7 @@ public:
 private:
     Settings settings_;
     std::vector<Particle> particles_;
-    std::minstd_rand random_{12345};
+    Random random_{12345};
     float emitDebt_ = 0;
     float playTime_ = 0;
     bool playing_ = false;

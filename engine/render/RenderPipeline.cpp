@@ -15,12 +15,6 @@
 namespace engine {
 
 namespace {
-// Live pipelines, newest last; each leaves the list when it goes, in whatever order.
-std::vector<RenderPipeline*>& LivePipelines() {
-    static std::vector<RenderPipeline*> live;
-    return live;
-}
-
 // Removes hole from every rectangle of region (each splits into at most four pieces).
 void Subtract(std::vector<Rect>& region, std::vector<Rect>& scratch, const Rect& hole) {
     scratch.clear();
@@ -42,16 +36,11 @@ void Subtract(std::vector<Rect>& region, std::vector<Rect>& scratch, const Rect&
 }  // namespace
 
 RenderPipeline::RenderPipeline(World& world, Renderer& renderer, Device& device)
-    : world_(world), renderer_(renderer), device_(device) {
-    LivePipelines().push_back(this);
-}
+    : world_(world), renderer_(renderer), device_(device) {}
 
-RenderPipeline::~RenderPipeline() {
-    auto& live = LivePipelines();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
+RenderPipeline::~RenderPipeline() = default;
 
-RenderPipeline* RenderPipeline::Current() { return LivePipelines().empty() ? nullptr : LivePipelines().back(); }
+RenderPipeline* RenderPipeline::Current() { return LiveInstance<RenderPipeline>::Newest(); }
 
 void RenderPipeline::AddCanvas(ICanvasDrawable* canvas) {
     if (!canvas || std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;

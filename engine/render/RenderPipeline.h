@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/LiveInstance.h"
 #include "engine/core/Math.h"
 
 #include "engine/render/DrawList.h"
@@ -74,6 +75,7 @@ private:
     std::vector<SpriteMask*> masks_;
     std::vector<Rect> region_;
     std::vector<Rect> regionScratch_;
+    LiveInstance<RenderPipeline> live_{this};
 };
 
 }  // namespace engine

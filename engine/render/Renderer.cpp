@@ -17,12 +17,6 @@
 namespace engine {
 
 namespace {
-// Live renderers, newest last; each leaves the list when it goes, in whatever order.
-std::vector<Renderer*>& LiveRenderers() {
-    static std::vector<Renderer*> live;
-    return live;
-}
-
 SDL_Rect ToSdl(const Rect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
@@ -75,18 +69,15 @@ Renderer::Renderer(int width, int height, bool headless, const std::string& titl
         SDL_RendererInfo info;
         software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    LiveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
     // The SDL renderer frees its textures with it: let the Texture objects know first.
     life_.reset();
     renderer_.reset();
-    auto& live = LiveRenderers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Renderer* Renderer::Active() { return LiveRenderers().empty() ? nullptr : LiveRenderers().back(); }
+Renderer* Renderer::Active() { return LiveInstance<Renderer>::Newest(); }
 
 void Renderer::Resize(int width, int height) {
     if (!renderer_ || width <= 0 || height <= 0) return;

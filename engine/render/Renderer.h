@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/LiveInstance.h"
 #include "engine/render/Color.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SdlVideoGuard.h"
@@ -66,6 +67,7 @@ private:
     int logicalHeight_ = 0;
     bool headless_ = true;
     bool software_ = false;  // a window on SDL's software renderer: blits plain quads
+    LiveInstance<Renderer> live_{this};
 };
 
 std::unique_ptr<Renderer> CreateRenderer(const EngineConfig& config);

@@ -19,8 +19,7 @@ void ShakeTween::Apply(float t, float /*eased*/) {
         transform_.SetLocalPosition(start_);
         return;
     }
-    std::uniform_real_distribution<float> angle(0.f, 2 * mathf::kPi);
-    const float a = angle(random_);
+    const float a = random_.Range(0.f, 2 * mathf::kPi);
     const float reach = strength_ * (1 - t);
     transform_.SetLocalPosition(start_ + Vec3(std::cos(a) * reach, std::sin(a) * reach, 0));
 }

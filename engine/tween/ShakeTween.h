@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <random>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ private:
     Transform& transform_;
     Vec3 start_;
     float strength_;
-    std::minstd_rand random_;
+    Random random_;
 };
 
 }  // namespace engine

@@ -7,21 +7,14 @@
 
 namespace engine {
 
-namespace {
-TweenRunner* g_current = nullptr;
-}
-
-TweenRunner::TweenRunner(Time& time) : time_(time), previous_(g_current) {
-    g_current = this;
+TweenRunner::TweenRunner(Time& time) : time_(time) {
     tweens_.reserve(64);
     added_.reserve(16);
 }
 
-TweenRunner::~TweenRunner() {
-    if (g_current == this) g_current = previous_;
-}
+TweenRunner::~TweenRunner() = default;
 
-TweenRunner* TweenRunner::Current() { return g_current; }
+TweenRunner* TweenRunner::Current() { return LiveInstance<TweenRunner>::Newest(); }
 
 void TweenRunner::Add(std::shared_ptr<TweenCore> tween) {
     if (tween) added_.push_back(std::move(tween));

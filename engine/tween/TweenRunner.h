@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/LiveInstance.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 class Object;
@@ -33,7 +35,7 @@ public:
     // Tweens that are playing or waiting (sequence children count as part of their sequence).
     size_t activeCount() const;
     // Seeds for tweens that need randomness, reproducible per runner.
-    uint32_t NextSeed() { return static_cast<uint32_t>(random_()); }
+    uint32_t NextSeed() { return static_cast<uint32_t>(random_.Next()); }
 
 private:
     template <typename Pred>
@@ -43,8 +45,8 @@ private:
     Time& time_;
     std::vector<std::shared_ptr<TweenCore>> tweens_;
     std::vector<std::shared_ptr<TweenCore>> added_;
-    std::mt19937 random_{12345u};
-    TweenRunner* previous_ = nullptr;
+    Random random_{12345u};
+    LiveInstance<TweenRunner> live_{this};
 };
 
 }  // namespace engine

@@ -1,21 +1,19 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Random.h"
+
 namespace bake {
 
-// Small deterministic generator (splitmix64): the same seed gives the same numbers on every
-// platform and library, which std::uniform_*_distribution does not promise.
+// The engine's portable generator (header only: the bake links no engine library) with the
+// draws the painters use. The same seed gives the same numbers on every platform and library,
+// which std::uniform_*_distribution does not promise.
 class Rng {
 public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    explicit Rng(uint64_t seed) : random_(seed) {}
+    uint64_t Next() { return random_.Next(); }
     // Uniform in [0, 1).
-    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    double Unit() { return random_.Unit(); }
     double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
     // Uniform integer in [lo, hi].
     int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
@@ -24,7 +22,7 @@ public:
     static uint64_t Mix(uint64_t a, uint64_t b) { return Rng(a * 0x100000001B3ull ^ b).Next(); }
 
 private:
-    uint64_t state_;
+    engine::Random random_;
 };
 
 }  // namespace bake
