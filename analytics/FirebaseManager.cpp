@@ -12,6 +12,7 @@
 #include "analytics/DebugManager.h"
 #include "analytics/MainThreadDispatcher.h"
 #include "analytics/MainThreadPump.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "sdk/AnalyticsService.h"
@@ -26,13 +27,15 @@ struct FirebaseState {
     std::optional<bool> firebaseReady;
     bool hasReportedReadyError = false;
     bool checkStarted = false;
-    uint64_t generation = 0;  // a continuation of an earlier run finds a newer one and stops
     engine::Event<engine::Object*, bool> handleOnReady;
+    // Held weakly by the dependency check's continuation: once this state is gone (its engine
+    // ended, or a test threw it away) a late answer changes nothing.
+    std::shared_ptr<bool> life = std::make_shared<bool>(true);
 };
-FirebaseState& State() {
-    static FirebaseState state;
-    return state;
-}
+// One launch's state, in the current engine's context.
+FirebaseState& State() { return engine::Engine::Current().context<FirebaseState>(); }
+// The state if a launch made one; with no engine there is nothing to report to.
+const FirebaseState* Existing() { return engine::Engine::CurrentContextOrNull<FirebaseState>(); }
 
 bool IsWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -63,16 +66,20 @@ nlohmann::json ToJson(const std::vector<FirebaseParameter>& parameters) {
 }  // namespace
 
 FirebaseManager* FirebaseManager::instance() {
-    return State().instance.get();
+    const FirebaseState* s = Existing();
+    return s ? s->instance.get() : nullptr;
 }
 sdk::AnalyticsService* FirebaseManager::app() {
-    return State().app;
+    const FirebaseState* s = Existing();
+    return s ? s->app : nullptr;
 }
 bool FirebaseManager::FirebaseReady() {
-    return State().firebaseReady.value_or(false);
+    const FirebaseState* s = Existing();
+    return s && s->firebaseReady.value_or(false);
 }
 bool FirebaseManager::readinessSettled() {
-    return State().firebaseReady.has_value();
+    const FirebaseState* s = Existing();
+    return s && s->firebaseReady.has_value();
 }
 engine::Event<engine::Object*, bool>& FirebaseManager::handleOnReady() {
     return State().handleOnReady;
@@ -98,13 +105,15 @@ void FirebaseManager::Awake() {
     if (s.checkStarted) return;  // readiness is settled once per launch
     s.checkStarted = true;
     MainThreadPump::Ensure();
-    uint64_t generation = s.generation;
+    std::weak_ptr<bool> life = s.life;
+    FirebaseState* target = &s;  // alive as long as life is
     // The SDK answers on its worker thread; the state changes on the main thread only.
     sdk::Services::Get().analytics().CheckAndFixDependenciesAsync(
-        [generation](sdk::DependencyStatus status) {
-            MainThreadDispatcher::Post([generation, status] {
-                auto& st = State();
-                if (generation != st.generation || st.firebaseReady) return;
+        [life, target](sdk::DependencyStatus status) {
+            MainThreadDispatcher::Post([life, target, status] {
+                if (life.expired()) return;
+                FirebaseState& st = *target;
+                if (st.firebaseReady) return;
                 if (status == sdk::DependencyStatus::Available) {
                     st.app = &sdk::Services::Get().analytics();
                     st.firebaseReady = true;
@@ -113,12 +122,13 @@ void FirebaseManager::Awake() {
                                        sdk::ToString(status));
                     st.firebaseReady = false;
                 }
-                st.handleOnReady.Invoke(nullptr, FirebaseReady());
+                st.handleOnReady.Invoke(nullptr, *st.firebaseReady);
             });
         });
 }
 
 bool FirebaseManager::CheckInit() {
+    if (!engine::Engine::CurrentOrNull()) return false;
     auto& s = State();
     if (!s.firebaseReady && !s.hasReportedReadyError) {
         s.hasReportedReadyError = true;
@@ -229,15 +239,6 @@ void FirebaseManager::LogException(const std::exception& exception, bool logToCo
     if (CheckInit()) State().app->RecordException(TypeName(exception), exception.what());
 }
 
-void FirebaseManager::ResetForTests() {
-    auto& s = State();
-    s.instance.reset();
-    s.app = nullptr;
-    s.firebaseReady.reset();
-    s.hasReportedReadyError = false;
-    s.checkStarted = false;
-    s.handleOnReady.Clear();
-    ++s.generation;
-}
+void FirebaseManager::ResetForTests() { engine::Engine::ResetCurrentContext<FirebaseState>(); }
 
 }  // namespace qm

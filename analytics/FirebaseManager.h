@@ -19,7 +19,7 @@ namespace qm {
 // The single entry to analytics and crash reporting. It brings the analytics SDK up, tells the
 // rest of the game when it is ready, and forwards events, screen views, user properties and
 // crash-report entries; event names are checked in development builds. The component lives on a
-// persistent object; its state is static.
+// persistent object; its state lives in the current engine's context, one launch per engine.
 class FirebaseManager : public engine::Component {
   public:
     using ReadyCallback = std::function<void(engine::Object* sender, bool ready)>;

@@ -1,6 +1,5 @@
 #include "data/GameDatabase.h"
 
-#include "data/EngineBoundSlot.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,10 +15,8 @@ struct GameDatabaseState {
     std::unique_ptr<DataService> service;
 };
 
-EngineBoundSlot<GameDatabaseState>& Slot() {
-    static EngineBoundSlot<GameDatabaseState> slot;
-    return slot;
-}
+// Made on first use for the current engine, and gone with it.
+GameDatabaseState& EngineState() { return engine::Engine::Current().context<GameDatabaseState>(); }
 
 engine::GameObject& RootOf(engine::GameObject& object) {
     engine::GameObject* root = &object;
@@ -38,7 +35,7 @@ void GameDatabase::RegisterTemplate(engine::Templates& templates) {
 }
 
 GameDatabase* GameDatabase::Instance() {
-    GameDatabaseState& state = Slot().Get();
+    GameDatabaseState& state = EngineState();
     if (auto* live = state.instance.get(); live && !live->IsDestroyRequested()) return live;
     engine::Templates& templates = engine::Engine::Current().templates();
     if (!templates.Has(kTemplatePath)) RegisterTemplate(templates);
@@ -59,22 +56,22 @@ GameDatabase* GameDatabase::Instance() {
 
 DataService& GameDatabase::Service() {
     Instance();
-    GameDatabaseState& state = Slot().Get();
+    GameDatabaseState& state = EngineState();
     if (!state.service) InitService();
     return *state.service;
 }
 
-void GameDatabase::InitService() { Slot().Get().service = std::make_unique<DataService>(databaseName); }
+void GameDatabase::InitService() { EngineState().service = std::make_unique<DataService>(databaseName); }
 
 std::unique_ptr<DataService> GameDatabase::GetDataServiceInEditMode() {
     if (engine::Engine::Current().application().isPlaying()) engine::Log::Error("Do not call this in play mode");
     return std::make_unique<DataService>(databaseName);
 }
 
-void GameDatabase::ResetForTests() { Slot().Reset(); }
+void GameDatabase::ResetForTests() { engine::Engine::ResetCurrentContext<GameDatabaseState>(); }
 
 void GameDatabase::Awake() {
-    GameDatabaseState& state = Slot().Get();
+    GameDatabaseState& state = EngineState();
     GameDatabase* live = state.instance.get();
     if (!live || live->IsDestroyRequested()) {
         state.instance = this;
@@ -85,7 +82,7 @@ void GameDatabase::Awake() {
 }
 
 void GameDatabase::OnApplicationQuit() {
-    GameDatabaseState* state = Slot().Peek();
+    GameDatabaseState* state = engine::Engine::CurrentContextOrNull<GameDatabaseState>();
     if (!state || state->instance.get() != this || !state->service) return;
     state->service->CloseConnection();
 }

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "data/Const.h"
-#include "data/EngineBoundSlot.h"
 #include "data/JsonFieldReader.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -23,10 +22,8 @@ struct PlayerItemState {
     std::map<int, PlayerItemData> items;
 };
 
-EngineBoundSlot<PlayerItemState>& Slot() {
-    static EngineBoundSlot<PlayerItemState> slot;
-    return slot;
-}
+// Made on first use for the current engine, and gone with it.
+PlayerItemState& EngineState() { return engine::Engine::Current().context<PlayerItemState>(); }
 
 // The icon is either a loose sprite path or {"atlas": path, "sprite": name}.
 std::shared_ptr<const engine::Sprite> LoadIcon(const nlohmann::json& icon, int id) {
@@ -42,7 +39,7 @@ std::shared_ptr<const engine::Sprite> LoadIcon(const nlohmann::json& icon, int i
 }
 
 PlayerItemState& State() {
-    PlayerItemState& state = Slot().Get();
+    PlayerItemState& state = EngineState();
     if (!state.loaded) {
         state.loaded = true;
         for (int id : {Const::itemHintId, Const::itemScannerId, Const::itemRadarId}) PlayerItem::LoadData(id);
@@ -55,7 +52,7 @@ PlayerItemState& State() {
 std::string PlayerItem::GetResPath(int id) { return fmt::format("PlayerItemData/{0}", id); }
 
 const PlayerItemData* PlayerItem::LoadData(int id) {
-    PlayerItemState& state = Slot().Get();
+    PlayerItemState& state = EngineState();
     nlohmann::json record = engine::Engine::Current().resources().LoadRecord(GetResPath(id));
     if (record.is_null()) return nullptr;  // the loader has logged why
     PlayerItemData item;
@@ -95,6 +92,6 @@ int PlayerItem::GetDefaultAmount(const std::string& key) {
     return it == kDefaults.end() ? 0 : it->second;
 }
 
-void PlayerItem::ResetForTests() { Slot().Reset(); }
+void PlayerItem::ResetForTests() { engine::Engine::ResetCurrentContext<PlayerItemState>(); }
 
 }  // namespace qm

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "data/Const.h"
-#include "data/EngineBoundSlot.h"
 #include "data/GameDatabase.h"
 #include "data/PlayerItem.h"
 #include "data/UserDataJson.h"
@@ -23,19 +22,17 @@ struct UserState {
     std::function<LocalDateTime::TimePoint()> clock;
 };
 
-EngineBoundSlot<UserState>& Slot() {
-    static EngineBoundSlot<UserState> slot;
-    return slot;
-}
+// Made on first use for the current engine, and gone with it.
+UserState& EngineState() { return engine::Engine::Current().context<UserState>(); }
 
 UserState& LoadedState() {
-    UserState& state = Slot().Get();
+    UserState& state = EngineState();
     if (!state.loaded) User::Load();
     return state;
 }
 
 LocalDateTime::TimePoint Now() {
-    UserState& state = Slot().Get();
+    UserState& state = EngineState();
     return state.clock ? state.clock() : LocalDateTime::Now();
 }
 
@@ -79,7 +76,7 @@ void StartNewRecord(UserState& state) {
 UserData& User::data() { return LoadedState().data; }
 
 void User::Load() {
-    UserState& state = Slot().Get();
+    UserState& state = EngineState();
     state.loaded = true;
     engine::Prefs& prefs = engine::Engine::Current().prefs();
     const std::string text = prefs.GetString(PREF_USER_DATA, "");
@@ -203,10 +200,10 @@ void User::SetNextFreeHintTime() {
 
 bool User::IsFreeHintAvailable() { return Now() >= GetNextFreeHintTime(); }
 
-engine::Event<int, int>& User::callbackOnItemAcquire() { return Slot().Get().itemAcquired; }
+engine::Event<int, int>& User::callbackOnItemAcquire() { return EngineState().itemAcquired; }
 
-void User::SetClock(std::function<LocalDateTime::TimePoint()> clock) { Slot().Get().clock = std::move(clock); }
+void User::SetClock(std::function<LocalDateTime::TimePoint()> clock) { EngineState().clock = std::move(clock); }
 
-void User::ResetForTests() { Slot().Reset(); }
+void User::ResetForTests() { engine::Engine::ResetCurrentContext<UserState>(); }
 
 }  // namespace qm

@@ -11,8 +11,8 @@ namespace qm {
 
 // The player's progress: one record in the preference store under "USER_DATA", loaded on
 // first use and written back whole, durably, after every change that matters. All calls are
-// on the main thread. The state lives in one place that a new engine or ResetForTests()
-// replaces.
+// on the main thread. The state lives in the current engine's context: a new engine starts
+// from its own stored record, and ResetForTests() throws the state away.
 class User {
 public:
     static constexpr const char* PREF_USER_DATA = "USER_DATA";

@@ -13,6 +13,7 @@ namespace qm {
 
 namespace {
 
+// Lives in the current engine's context: a new engine starts with no loading screen.
 struct LoadingState {
     engine::Engine* engine = nullptr;
     // The screen's object; the interface is looked up on it, so a destroyed screen reads
@@ -22,19 +23,11 @@ struct LoadingState {
     float minimumLoadTime = LoadingAnywhere::kDefaultMinimumLoadTime;
 };
 
-std::unique_ptr<LoadingState>& Slot() {
-    static std::unique_ptr<LoadingState> state;
-    return state;
-}
-
 LoadingState& Instance() {
-    auto& slot = Slot();
     engine::Engine& engine = engine::Engine::Current();
-    if (!slot || slot->engine != &engine) {
-        slot = std::make_unique<LoadingState>();
-        slot->engine = &engine;
-    }
-    return *slot;
+    LoadingState& state = engine.context<LoadingState>();
+    state.engine = &engine;
+    return state;
 }
 
 ILoadingScreen* ScreenOf(const engine::GameObject* object) {
@@ -110,8 +103,6 @@ void LoadingAnywhere::SetMinimumLoadTime(float seconds) {
     Instance().minimumLoadTime = seconds;
 }
 
-void LoadingAnywhere::ResetForTests() {
-    Slot().reset();
-}
+void LoadingAnywhere::ResetForTests() { engine::Engine::ResetCurrentContext<LoadingState>(); }
 
 }  // namespace qm

@@ -60,11 +60,6 @@ struct ManagerState {
     engine::ScopedConnection sceneLoaded;
 };
 
-std::unique_ptr<ManagerState>& Slot() {
-    static std::unique_ptr<ManagerState> state;
-    return state;
-}
-
 void CreateManagerObject(ManagerState& state) {
     engine::Engine& engine = *state.engine;
     engine::GameObject* made = engine.templates().Instantiate(kManagerObjectTemplate);
@@ -81,19 +76,19 @@ void CreateManagerObject(ManagerState& state) {
         engine::Log::Error("Template \"{}\" carries no ManagerObject", kManagerObjectTemplate);
 }
 
+// The state lives in the current engine's context: a new engine starts a new stack.
 ManagerState& Instance() {
-    auto& slot = Slot();
     engine::Engine& engine = engine::Engine::Current();
-    if (slot && slot->engine == &engine) return *slot;
-    slot = std::make_unique<ManagerState>();
-    slot->engine = &engine;
+    ManagerState& state = engine.context<ManagerState>();
+    if (state.engine) return state;
+    state.engine = &engine;
     engine.time().SetTargetFrameRate(60);
-    slot->sceneLoaded =
+    state.sceneLoaded =
         engine.scenes().sceneLoaded.Connect([](engine::Scene& scene, engine::LoadSceneMode mode) {
             Manager::OnSceneLoaded(scene, mode);
         });
-    CreateManagerObject(*slot);
-    return *slot;
+    CreateManagerObject(state);
+    return state;
 }
 
 // A request for a scene nobody can build would leave its data queued for the next screen.
@@ -298,8 +293,8 @@ void Manager::SetSceneAnimationDuration(float seconds) {
 }
 
 ManagerObject* Manager::Object() {
-    auto& slot = Slot();
-    return slot && slot->engine == engine::Engine::CurrentOrNull() ? slot->object.get() : nullptr;
+    ManagerState* state = engine::Engine::CurrentContextOrNull<ManagerState>();
+    return state ? state->object.get() : nullptr;
 }
 
 void Manager::SetObject(ManagerObject* object) {
@@ -447,7 +442,7 @@ Controller* Manager::GetController(const engine::Scene& scene) {
 }
 
 void Manager::ResetForTests() {
-    Slot().reset();
+    engine::Engine::ResetCurrentContext<ManagerState>();
 }
 
 }  // namespace qm

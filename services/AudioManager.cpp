@@ -18,7 +18,8 @@ namespace qm {
 
 namespace {
 
-// Volumes and the instance live here so a test can start from nothing. -1 = not read yet.
+// Volumes and the instance, in the current engine's context: read from that engine's
+// preferences, and gone with it. -1 = not read yet.
 struct AudioState {
     float bgmVolume = -1;
     float sfxVolume = -1;
@@ -29,10 +30,7 @@ struct AudioState {
     engine::Ref<AudioManager> instance;
 };
 
-AudioState& State() {
-    static AudioState state;
-    return state;
-}
+AudioState& State() { return engine::Engine::Current().context<AudioState>(); }
 
 // A volume from the settings or from storage: NaN takes the default, the rest is held in 0..1.
 float SaneVolume(float value, const char* what) {
@@ -82,7 +80,7 @@ AudioManager* AudioManager::InstanceIfAlive() {
 
 AudioManager* AudioManager::Live() { return InstanceIfAlive(); }
 
-void AudioManager::ResetForTests() { State() = {}; }
+void AudioManager::ResetForTests() { engine::Engine::ResetCurrentContext<AudioState>(); }
 
 void AudioManager::Awake() {
     if (registered_) return;
@@ -246,8 +244,8 @@ void AudioManager::PlaySfx(const std::vector<std::string>& audioNames, float vol
         engine::Log::Error("AudioManager: PlaySfx was given no effect names");
         return;
     }
-    std::uniform_int_distribution<size_t> pick(0, audioNames.size() - 1);
-    PlaySfx(audioNames[pick(random_)], volumeScale, true, false);
+    const size_t pick = engine::Engine::Current().random().Index(audioNames.size());
+    PlaySfx(audioNames[pick], volumeScale, true, false);
 }
 
 void AudioManager::PlayButtonTapSfx() { PlaySfx(m_ButtonTapSfx, 1, true, false); }

@@ -24,10 +24,7 @@ struct ThemeManagerState {
     engine::Ref<ThemeManager> instance;
 };
 
-ThemeManagerState& State() {
-    static ThemeManagerState state;
-    return state;
-}
+ThemeManagerState& State() { return engine::Engine::Current().context<ThemeManagerState>(); }
 
 // Theme ids come from preferences and remote configuration, and become part of a resource
 // path: only plain names are accepted.
@@ -83,7 +80,7 @@ ThemeManager* ThemeManager::InstanceIfAlive() {
     return live && !live->IsDestroyRequested() ? live : nullptr;
 }
 
-void ThemeManager::ResetForTests() { State() = {}; }
+void ThemeManager::ResetForTests() { engine::Engine::ResetCurrentContext<ThemeManagerState>(); }
 
 void ThemeManager::Awake() {
     if (registered_) return;

@@ -16,10 +16,10 @@ using engine::Log;
 using nlohmann::json;
 
 namespace {
-std::unique_ptr<LT_Setting>& Slot() {
-    static std::unique_ptr<LT_Setting> slot;
-    return slot;
-}
+// Read from the current engine's resources once, and kept in its context.
+struct LoadedSetting {
+    std::unique_ptr<LT_Setting> setting;
+};
 
 void ReadString(const json& j, const char* field, std::string& out) {
     if (auto it = j.find(field); it != j.end() && it->is_string()) out = it->get<std::string>();
@@ -119,7 +119,7 @@ LT_Setting LT_Setting::FromJson(const json& record) {
 }
 
 LT_Setting& LT_Setting::Instance() {
-    auto& slot = Slot();
+    auto& slot = engine::Engine::Current().context<LoadedSetting>().setting;
     if (!slot) {
         json record = engine::Engine::Current().resources().LoadRecord(kResourcePath);
         if (record.is_null()) Log::Error("LT_Setting: '{}' missing or unreadable; using the built-in fonts", kResourcePath);
@@ -128,7 +128,7 @@ LT_Setting& LT_Setting::Instance() {
     return *slot;
 }
 
-void LT_Setting::ResetForTests() { Slot().reset(); }
+void LT_Setting::ResetForTests() { engine::Engine::ResetCurrentContext<LoadedSetting>(); }
 
 std::optional<std::string> LT_Setting::GetFontTMPCurrentLanguage() const {
     const std::string language = LocalizationController::CurrentLanguage();

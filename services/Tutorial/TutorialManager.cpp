@@ -4,7 +4,6 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Paths.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Templates.h"
 #include "sdk/WallClock.h"
@@ -24,34 +23,9 @@ struct TutorialState {
     std::map<std::string, engine::Ref<TutorialBaseScript>> activeTutorials;
 };
 
-// The state belongs to the engine (and data folder) it was loaded for: a new engine, as each
-// test makes, starts from its own stored progress.
-struct TutorialSlot {
-    std::unique_ptr<TutorialState> state;
-    const engine::Engine* engine = nullptr;
-    std::string dataFolder;
-
-    bool BelongsTo(engine::Engine* current) const {
-        return state && current && engine == current && dataFolder == current->paths().PersistentData();
-    }
-};
-
-TutorialSlot& Slot() {
-    static TutorialSlot slot;
-    return slot;
-}
-
-// The state for the current engine, without loading it.
-TutorialState& RawState() {
-    TutorialSlot& slot = Slot();
-    engine::Engine& current = engine::Engine::Current();
-    if (!slot.BelongsTo(&current)) {
-        slot.state = std::make_unique<TutorialState>();
-        slot.engine = &current;
-        slot.dataFolder = current.paths().PersistentData();
-    }
-    return *slot.state;
-}
+// The state for the current engine, without loading it. It lives in the engine's context: a
+// new engine, as each test makes, starts from its own stored progress.
+TutorialState& RawState() { return engine::Engine::Current().context<TutorialState>(); }
 
 TutorialState& State() {
     TutorialState& state = RawState();
@@ -196,15 +170,9 @@ TutorialBaseScript* TutorialManager::ActiveTutorial(const std::string& id) {
 
 void TutorialManager::OnTutorialEndUnexpected() {
     // Displays also go when their engine shuts down: touch only a state that already exists.
-    TutorialSlot& slot = Slot();
-    if (slot.BelongsTo(engine::Engine::CurrentOrNull())) slot.state->isShowing = false;
+    if (auto* state = engine::Engine::CurrentContextOrNull<TutorialState>()) state->isShowing = false;
 }
 
-void TutorialManager::ResetForTests() {
-    TutorialSlot& slot = Slot();
-    slot.state.reset();
-    slot.engine = nullptr;
-    slot.dataFolder.clear();
-}
+void TutorialManager::ResetForTests() { engine::Engine::ResetCurrentContext<TutorialState>(); }
 
 }  // namespace qm
