@@ -181,7 +181,7 @@ std::string CommandLine::Usage() {
            "  --dpi N                screen density\n"
            "  --safe-area X,Y,W,H    safe area in pixels, origin bottom-left\n"
            "  --language NAME        system language\n"
-           "  --seed N               random seed\n"
+           "  --seed N               seed of every random choice (headless default 0, else fresh)\n"
            "  --push key=value       push message data (repeatable)\n"
            "  --version              print the version\n"
            "  --help                 print this help\n";

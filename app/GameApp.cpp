@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
@@ -19,9 +20,7 @@
 
 namespace qm::app {
 
-namespace {
-
-engine::EngineConfig MakeConfig(const Options& o) {
+engine::EngineConfig EngineConfigFor(const Options& o) {
     engine::EngineConfig config;
     config.headless = o.headless;
     config.render = true;
@@ -33,9 +32,16 @@ engine::EngineConfig MakeConfig(const Options& o) {
     config.dataDir = o.dataDir;
     config.assetsDir = o.assetsDir;
     config.language = o.language;
-    if (o.seed) config.seed = *o.seed;
+    // Every random choice follows the seed: a headless run repeats itself unless told
+    // otherwise, a windowed one differs each time.
+    if (o.seed)
+        config.seed = *o.seed;
+    else if (!o.headless)
+        config.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     return config;
 }
+
+namespace {
 
 bool SaveExitScreenshot(engine::Engine& engine, const std::string& path) {
     std::error_code ec;
@@ -77,7 +83,7 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
         commands = std::move(script.commands);
     }
 
-    auto game = std::make_unique<engine::Engine>(MakeConfig(o));
+    auto game = std::make_unique<engine::Engine>(EngineConfigFor(o));
     RegisterScenes(*game);  // the game's scene builders and templates
     qm::sdk::ApplyLaunchPushOptions(o.push);  // the launch notification's data
     StartGameServices();

@@ -50,8 +50,7 @@ void LoadingScreenByTheme::Show() {
         m_CurrentScreen = nullptr;
         return;
     }
-    std::uniform_int_distribution<size_t> pick(0, matching.size() - 1);
-    ScreenByTheme* chosen = matching[pick(m_Random)];
+    ScreenByTheme* chosen = matching[engine::Engine::Current().random().Index(matching.size())];
     m_CurrentScreen = chosen;
     chosen->gameObject().SetActive(true);
 }

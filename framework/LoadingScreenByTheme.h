@@ -1,5 +1,4 @@
 #pragma once
-#include <random>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,7 +27,6 @@ class LoadingScreenByTheme : public engine::Component, public ILoadingScreen {
     void SetUiAnim(UIAnim* anim);
     ScreenByTheme* currentScreen() const { return m_CurrentScreen.get(); }
     bool hiding() const { return m_HideTask != 0; }
-    void SetRandomSeed(unsigned seed) { m_Random.seed(seed); }
 
     void Awake() override;
     void Update() override;
@@ -44,7 +42,6 @@ class LoadingScreenByTheme : public engine::Component, public ILoadingScreen {
     engine::TaskId m_HideTask = 0;
     // Measures the minimum time when no picture exists to measure it.
     float m_ShownFor = 0;
-    std::mt19937 m_Random{std::random_device{}()};
 };
 
 }  // namespace qm

@@ -52,8 +52,7 @@ void LoadingScreenRandom::Show() {
         }
     m_CurrentGroup = nullptr;
     if (groups.empty()) return;
-    std::uniform_int_distribution<size_t> pick(0, groups.size() - 1);
-    engine::GameObject* chosen = groups[pick(m_Random)];
+    engine::GameObject* chosen = groups[engine::Engine::Current().random().Index(groups.size())];
     chosen->SetActive(true);
     m_CurrentGroup = chosen;
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <random>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,7 +29,6 @@ class LoadingScreenRandom : public engine::Component, public ILoadingScreen {
     engine::GameObject* currentGroup() const { return m_CurrentGroup.get(); }
     float timerLoad() const { return m_TimerLoad; }
     bool fastFill() const { return m_FastFill; }
-    void SetRandomSeed(unsigned seed) { m_Random.seed(seed); }
 
     void Awake() override;
     void Update() override;
@@ -46,7 +44,6 @@ class LoadingScreenRandom : public engine::Component, public ILoadingScreen {
     float m_TimerLoad = 0;
     bool m_FastFill = false;
     engine::TaskId m_HideTask = 0;
-    std::mt19937 m_Random{std::random_device{}()};
 };
 
 }  // namespace qm

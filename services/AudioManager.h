@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -62,7 +61,7 @@ public:
     // Plays "Sounds/Sfx/{audioName}" (cached by name): as a one-shot over the effects channel,
     // or as the channel's own clip, looping when asked. A missing clip is logged, nothing plays.
     void PlaySfx(const std::string& audioName, float volumeScale = 1, bool oneShot = true, bool isLoop = false);
-    // One of the names, chosen uniformly at random, as a one-shot.
+    // One of the names, chosen uniformly by the engine's generator, as a one-shot.
     void PlaySfx(const std::vector<std::string>& audioNames, float volumeScale = 1);
     void PlayButtonTapSfx();
     // Seconds of a cached effect clip; 0 when it is not cached (or could not be loaded).
@@ -99,7 +98,6 @@ private:
     std::map<std::string, std::shared_ptr<engine::AudioClip>> m_AudioDict;
     bool m_PauseBgm = false;
     bool registered_ = false;
-    std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace qm
