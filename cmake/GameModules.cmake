@@ -17,6 +17,7 @@ function(qm_game_module name)
   target_compile_definitions(game_${name} PUBLIC QM_VERSION_NAME="${QM_VERSION_NAME}"
     QM_VERSION_CODE=${QM_VERSION_CODE} $<$<BOOL:${QM_DEV_BUILD}>:QM_DEV_BUILD=1>)
   qm_warnings(game_${name})
+  qm_module_includes(game_${name} ${name} "" engine sdk ${M_DEPS})
 endfunction()
 
 qm_game_module(analytics)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LiveInstance.h"
 #include "engine/core/Math.h"
 #include "engine/input/Finger.h"
 #include "engine/input/GuardedEvent.h"
@@ -17,6 +18,8 @@ class World;
 class Gestures {
 public:
     Gestures(Input& input, World& world);
+    // The newest live gestures, or null: how modules above reach them without the engine.
+    static Gestures* Current() { return LiveInstance<Gestures>::Newest(); }
 
     void Update();
 
@@ -67,5 +70,6 @@ private:
     double lastTapTime_ = -1;
     Vec2 lastTapPosition_;
     int lastTapCount_ = 0;
+    LiveInstance<Gestures> live_{this};
 };
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/LiveInstance.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
 
@@ -26,6 +27,8 @@ struct Pointer {
 class Input {
 public:
     explicit Input(const Device& device);
+    // The newest live input, or null: how modules above reach it without the engine.
+    static Input* Current() { return LiveInstance<Input>::Newest(); }
 
     // Queues an event; it takes effect at the next BeginFrame.
     void Feed(const InputEvent& e);
@@ -73,6 +76,7 @@ private:
     std::string inputString_;
     float wheelDelta_ = 0;
     bool ctrlHeld_ = false;
+    LiveInstance<Input> live_{this};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/LiveInstance.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ struct EngineConfig;
 class Device {
 public:
     explicit Device(const EngineConfig& config);
+    // The newest live device, or null: how modules above reach it without the engine.
+    static Device* Current() { return LiveInstance<Device>::Newest(); }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -39,5 +42,6 @@ private:
     std::string model_;
     std::string dataFolder_;
     std::string uniqueId_;
+    LiveInstance<Device> live_{this};
 };
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/LiveInstance.h"
+
 namespace engine {
 struct EngineConfig;
 
@@ -11,6 +13,8 @@ struct EngineConfig;
 class Paths {
 public:
     explicit Paths(const EngineConfig& config);
+    // The newest live paths, or null: how modules above reach them without the engine.
+    static Paths* Current() { return LiveInstance<Paths>::Newest(); }
     const std::string& PersistentData() const { return data_; }
     const std::string& Package() const { return package_; }
 
@@ -22,5 +26,6 @@ public:
 private:
     std::string data_;
     std::string package_;
+    LiveInstance<Paths> live_{this};
 };
 }  // namespace engine

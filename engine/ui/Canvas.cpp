@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -111,10 +110,8 @@ const Camera* Canvas::targetCamera() const {
 
 void Canvas::OnEnable() {
     Registry().push_back(this);
-    if (Engine* e = Engine::CurrentOrNull()) {
-        pipeline_ = &e->pipeline();
-        pipeline_->AddCanvas(this);
-    }
+    pipeline_ = RenderPipeline::Current();
+    if (pipeline_) pipeline_->AddCanvas(this);
 }
 
 void Canvas::OnDisable() {

@@ -1,6 +1,5 @@
 #include "engine/ui/CanvasRendererScreen.h"
 
-#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
@@ -9,8 +8,8 @@
 namespace engine {
 
 Vec2 CanvasRendererScreen::Size() {
-    if (Engine* e = Engine::CurrentOrNull())
-        return {static_cast<float>(e->device().width()), static_cast<float>(e->device().height())};
+    if (const Device* device = Device::Current())
+        return {static_cast<float>(device->width()), static_cast<float>(device->height())};
     return {1080, 1920};
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -62,8 +61,8 @@ void EventSystem::OnEnable() {
     auto& list = Enabled();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
     if (current() != this) Log::Warning("EventSystem '{}': another event system is already current", name());
-    if (Engine* engine = Engine::CurrentOrNull()) {
-        engine->gestures().SetUiHitTest([](Vec2 screenPos) {
+    if (Gestures* gestures = Gestures::Current()) {
+        gestures->SetUiHitTest([](Vec2 screenPos) {
             EventSystem* es = EventSystem::current();
             return es && es->IsPointerOverGameObject(screenPos);
         });
@@ -76,7 +75,7 @@ void EventSystem::OnDisable() {
     auto& list = Enabled();
     std::erase(list, this);
     if (current() == nullptr)
-        if (Engine* engine = Engine::CurrentOrNull()) engine->gestures().SetUiHitTest(nullptr);
+        if (Gestures* gestures = Gestures::Current()) gestures->SetUiHitTest(nullptr);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPos) const {
@@ -137,7 +136,7 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 std::vector<EventSystem::PointerSample> EventSystem::SamplePointers() const {
     std::vector<PointerSample> out;
-    for (const auto& p : Engine::Current().input().pointers())
+    for (const auto& p : Input::Current()->pointers())
         out.push_back({p.id, p.position, p.down, p.up});
     return out;
 }
@@ -149,7 +148,7 @@ void EventSystem::ReleaseAllPointers() {
 }
 
 void EventSystem::Update() {
-    if (!Engine::CurrentOrNull()) return;
+    if (!Input::Current()) return;
     processing_ = true;
     Process();
     processing_ = false;
@@ -214,7 +213,7 @@ void EventSystem::ProcessPress(PointerEventData& data, GameObject* hit) {
         hit, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = ui_events::GetEventHandler<IPointerClickHandler>(hit);
 
-    const float now = Engine::Current().time().realtimeSinceStartup();
+    const float now = world().time().realtimeSinceStartup();
     if (pressed && pressed == data.pointerPress.get() && now - data.clickTime < 0.3f)
         ++data.clickCount;
     else
@@ -304,7 +303,7 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* hit) {
 }
 
 void EventSystem::ProcessScroll() {
-    Input& input = Engine::Current().input();
+    Input& input = *Input::Current();
     const float steps = input.wheelDelta();
     if (steps == 0) return;
     const auto* module = GetComponent<StandaloneInputModule>();
@@ -328,7 +327,7 @@ void EventSystem::ProcessKeyboard() {
     }
     if (!selected) return;
     const auto* module = GetComponent<StandaloneInputModule>();
-    if ((!module || module->tabNavigation()) && Engine::Current().input().GetKeyDown("tab")) {
+    if ((!module || module->tabNavigation()) && Input::Current()->GetKeyDown("tab")) {
         SelectNextInputField();
         return;
     }

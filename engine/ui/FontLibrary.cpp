@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Paths.h"
 #include "engine/ui/Utf8.h"
@@ -35,7 +34,7 @@ bool IsSafeRelative(const std::string& file) {
 bool FollowsItsBase(uint32_t cp) { return cp == ' ' || cp == 0xA0 || utf8::IsMark(cp); }
 
 std::string PackageFonts() {
-    if (Engine* e = Engine::CurrentOrNull()) return e->paths().Package() + "/Fonts/";
+    if (const Paths* paths = Paths::Current()) return paths->Package() + "/Fonts/";
     return "Fonts/";
 }
 }  // namespace

@@ -1,6 +1,5 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -128,7 +127,9 @@ void InputField::OnUpdateSelected() {
         DeactivateInputField();
         return;
     }
-    Input& input = Engine::Current().input();
+    Input* current = Input::Current();
+    if (!current) return;
+    Input& input = *current;
     std::string edited = text_;
     if (input.GetKeyDown("backspace")) PopCodepoint(edited);
     edited += Printable(input.inputString());
