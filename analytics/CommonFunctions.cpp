@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace qm {
@@ -51,9 +52,6 @@ bool CommonFunctions::IsInLayerMask(const engine::GameObject& object, int mask) 
     return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
 }
 
-std::mt19937 CommonFunctions::MakeRandom() {
-    std::random_device device;
-    return std::mt19937(device());
-}
+engine::Random& CommonFunctions::GameRandom() { return engine::Engine::Current().random(); }
 
 }  // namespace qm

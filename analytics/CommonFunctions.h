@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -39,19 +39,13 @@ class CommonFunctions {
     static float GetAngle360(engine::Vec3 from, engine::Vec3 to);
     static bool IsInLayerMask(const engine::GameObject& object, int mask);
 
-    // A fresh generator seeded from the device's entropy, for callers that bring none.
-    static std::mt19937 MakeRandom();
+    // The current engine's generator, seeded from the run's seed: for callers that bring none.
+    static engine::Random& GameRandom();
 
-    template <typename T, typename Rng>
-    static const T& GetRandom(const std::vector<T>& list, Rng& random) {
-        std::uniform_int_distribution<size_t> pick(0, list.size() - 1);
-        return list[pick(random)];
-    }
     // The list must not be empty.
     template <typename T>
-    static const T& GetRandom(const std::vector<T>& list) {
-        auto random = MakeRandom();
-        return GetRandom(list, random);
+    static const T& GetRandom(const std::vector<T>& list, engine::Random& random = GameRandom()) {
+        return list[random.Index(list.size())];
     }
 
     // The value for key; when absent, logs an error (whatever showError says) and gives nothing.
@@ -79,30 +73,18 @@ class CommonFunctions {
         return GetIndexOrHighest(list, id - 1, true, T{});
     }
 
-    template <typename T, typename Rng>
-    static void Shuffle(std::vector<T>& list, Rng& random) {
-        if (list.size() < 2) return;
-        for (size_t i = 0; i + 1 < list.size(); ++i) {
-            std::uniform_int_distribution<size_t> pick(i, list.size() - 1);
-            Swap(list, i, pick(random));
-        }
-    }
     template <typename T>
-    static void Shuffle(std::vector<T>& list) {
-        auto random = MakeRandom();
-        Shuffle(list, random);
+    static void Shuffle(std::vector<T>& list, engine::Random& random = GameRandom()) {
+        if (list.size() < 2) return;
+        for (size_t i = 0; i + 1 < list.size(); ++i) Swap(list, i, i + random.Index(list.size() - i));
     }
     // The entries in random order (a map keeps its keys sorted, so the order lives in a list).
-    template <typename K, typename V, typename Rng>
-    static std::vector<std::pair<K, V>> Shuffle(const std::map<K, V>& dict, Rng& random) {
+    template <typename K, typename V>
+    static std::vector<std::pair<K, V>> Shuffle(const std::map<K, V>& dict,
+                                                engine::Random& random = GameRandom()) {
         std::vector<std::pair<K, V>> entries(dict.begin(), dict.end());
         Shuffle(entries, random);
         return entries;
-    }
-    template <typename K, typename V>
-    static std::vector<std::pair<K, V>> Shuffle(const std::map<K, V>& dict) {
-        auto random = MakeRandom();
-        return Shuffle(dict, random);
     }
 
     template <typename T>

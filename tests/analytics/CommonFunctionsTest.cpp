@@ -74,7 +74,7 @@ TEST_F(CommonFunctionsTest, ShuffleIsAPermutationAndDeterministicForAGivenGenera
     std::vector<int> list(50);
     std::iota(list.begin(), list.end(), 0);
     auto a = list, b = list;
-    std::mt19937 r1(7), r2(7);
+    engine::Random r1(7), r2(7);
     CommonFunctions::Shuffle(a, r1);
     CommonFunctions::Shuffle(b, r2);
     EXPECT_EQ(a, b);

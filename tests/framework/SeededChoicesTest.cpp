@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/CommonFunctions.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "framework/LoadingScreenRandom.h"
@@ -12,8 +13,9 @@ namespace qm::testing {
 namespace {
 
 // One run of the game's random choices: a fresh engine with the given seed shows the random
-// loading screen a number of times; the display groups it picked, in order.
-std::vector<std::string> LoadingScreenPicks(uint64_t seed) {
+// loading screen a number of times and shuffles a list with the shared helper; the display
+// groups it picked, in order, then the shuffled list.
+std::vector<std::string> Choices(uint64_t seed) {
     engine::testing::TempDir dir;
     engine::Engine engine(engine::testing::LogicOnlyConfig(dir, seed));
     auto* object = engine::GameObject::Create("Random");
@@ -25,20 +27,23 @@ std::vector<std::string> LoadingScreenPicks(uint64_t seed) {
         screen->Show();
         picks.push_back(screen->currentGroup() ? screen->currentGroup()->name() : "none");
     }
+    std::vector<std::string> deck{"a", "b", "c", "d", "e", "f", "g", "h"};
+    CommonFunctions::Shuffle(deck);
+    picks.insert(picks.end(), deck.begin(), deck.end());
     return picks;
 }
 
 TEST(SeededChoicesTest, TwoRunsWithTheSameSeedMakeTheSameChoices) {
     for (uint64_t seed : {0ull, 1ull, 20261224ull}) {
-        EXPECT_EQ(LoadingScreenPicks(seed), LoadingScreenPicks(seed)) << "seed " << seed;
+        EXPECT_EQ(Choices(seed), Choices(seed)) << "seed " << seed;
     }
-    EXPECT_NE(LoadingScreenPicks(1), LoadingScreenPicks(2));
+    EXPECT_NE(Choices(1), Choices(2));
 }
 
 // The seed decides the picks the same way with every standard library: a run recorded
 // with one build replays with another.
 TEST(SeededChoicesTest, TheChoicesOfASeedArePinned) {
-    const std::vector<std::string> picks = LoadingScreenPicks(42);
+    const std::vector<std::string> picks = Choices(42);
     EXPECT_EQ(std::vector<std::string>(picks.begin(), picks.begin() + 3),
               (std::vector<std::string>{"Group1", "Group1", "Group0"}));
 }
