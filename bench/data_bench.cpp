@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/AtomicFile.h"
+#include "engine/storage/Files.h"
 #include "data/DataService.h"
 #include "data/GameDatabase.h"
 #include "data/User.h"
@@ -147,7 +147,7 @@ void BM_DurableWriteFloor(benchmark::State& state) {
     std::vector<double> samples;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        qm::AtomicFile::Write(file, bytes);
+        engine::Files::WriteFileAtomic(file, bytes);
         samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(samples.begin(), samples.end());

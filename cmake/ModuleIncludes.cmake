@@ -2,7 +2,7 @@
 # longest entry it starts with.
 set(QM_MODULES
   engine/core engine/platform engine/render engine/input engine/physics engine/audio engine/ui
-  engine/tween engine/storage engine/Engine.h engine/EngineConfig.h
+  engine/tween engine/storage engine/storage/Files.h engine/Engine.h engine/EngineConfig.h
   sdk analytics services framework data menus game endless ads editor app tools)
 
 # Records what target (the library of module folder `folder`) may include: its own folder,

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
-#include "data/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
@@ -27,6 +27,8 @@ bool DatabaseInstaller::InstallIfNeeded() {
     const std::string& app = engine.application().version();
     const bool update = stored != app;
     engine::Log::Info("database:{0} app:{1} update:{2}", stored, app, update);
+    if (engine::Files::RemoveStaleTemp(TargetPath()))
+        engine::Log::Info("Removed a half-written copy of {} left by an interrupted install", databaseName_);
     std::error_code ec;
     if (!update && fs::exists(TargetPath(), ec)) return true;
     engine::Log::Info("Database not in Persistent path");
@@ -49,8 +51,12 @@ bool DatabaseInstaller::Install() {
     // A journal left by the old copy would be rolled back into the new file.
     std::error_code ec;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target + suffix, ec);
-    if (!AtomicFile::Write(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    std::string why;
+    if (!engine::Files::WriteFileAtomic(
+            target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why)) {
+        engine::Log::Error("The content database cannot be installed: {}", why);
         return false;
+    }
     engine.prefs().SetString(PREF_EXIST_DATABASE_VERSION_CODE, engine.application().version());
     engine.prefs().Save();
     engine::Log::Info("Database written");

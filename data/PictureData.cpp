@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/AtomicFile.h"
 #include "data/Const.h"
 #include "data/JsonFieldReader.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
 namespace qm {
@@ -115,7 +115,10 @@ bool PictureData::SavePictureData(float pictureWidthPixels) {
     if (max_zoom <= 0 && pictureWidthPixels > Const::BIG_PICTURE_WIDTH) max_zoom = Const::ZOOM_MAX_BIG_PICTURE;
     const std::string path = picture_name.empty() ? GetFilePath(story_id, order_in_story) : GetFilePath(picture_name);
     if (path.empty()) return false;
-    return AtomicFile::Write(path, ToJson() + "\n");
+    std::string why;
+    if (engine::Files::WriteFileAtomic(path, ToJson() + "\n", &why)) return true;
+    engine::Log::Error("Picture data {} cannot be saved: {}", path, why);
+    return false;
 }
 
 }  // namespace qm

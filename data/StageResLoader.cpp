@@ -2,15 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 
 namespace qm {
@@ -20,12 +18,11 @@ namespace {
 engine::Resources& Res() { return engine::Engine::Current().resources(); }
 
 std::string ReadFileIfPresent(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    if (path.empty()) return {};
+    engine::Files::ReadResult read = engine::Files::ReadFile(path, PictureData::kLimits.maxBytes);
+    if (!read.ok() && read.error != engine::Files::ReadError::Missing)
+        engine::Log::Error("Picture data file {} is {}", path, read.Describe());
+    return std::move(read.bytes);
 }
 
 // A text resource named without its extension, as the content refers to it.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
 namespace qm::sdk {
@@ -15,6 +15,7 @@ namespace qm::sdk {
 namespace {
 constexpr size_t kIdLength = 22;
 constexpr const char* kIdFile = "installation_id";
+constexpr size_t kMaxIdFileBytes = 256;
 
 bool LooksLikeId(const std::string& id) {
     return id.size() == kIdLength && std::all_of(id.begin(), id.end(), [](char c) {
@@ -27,8 +28,8 @@ InstallationsService::InstallationsService() : worker_("installations sdk") {}
 
 std::string InstallationsService::LoadOrCreateId(const std::string& folder) {
     auto path = std::filesystem::path(folder) / kIdFile;
-    std::string id;
-    if (std::ifstream in(path); in) std::getline(in, id);
+    const engine::Files::ReadResult read = engine::Files::ReadFile(path.string(), kMaxIdFileBytes);
+    std::string id = read.bytes.substr(0, read.bytes.find('\n'));
     if (LooksLikeId(id)) return id;
 
     static constexpr char kAlphabet[] =
@@ -37,11 +38,9 @@ std::string InstallationsService::LoadOrCreateId(const std::string& folder) {
     std::uniform_int_distribution<int> pick(0, 63);
     id.clear();
     for (size_t i = 0; i < kIdLength; ++i) id += kAlphabet[pick(device)];
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::ofstream out(path, std::ios::trunc);
-    out << id << '\n';
-    if (!out) engine::Log::Error("could not store the installation id in {}", path.string());
+    std::string why;
+    if (!engine::Files::WriteFileAtomic(path.string(), id + "\n", &why))
+        engine::Log::Error("could not store the installation id: {}", why);
     return id;
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
 namespace qm::sdk {
@@ -173,17 +172,14 @@ size_t MessagingService::PollInbox() {
     for (const auto& file : files) {
         std::string error;
         std::optional<PushMessage> message;
-        auto size = fs::file_size(file, ec);
-        if (ec) {
-            continue;  // vanished meanwhile
-        } else if (size > kMaxInboxFileBytes) {
+        const engine::Files::ReadResult read = engine::Files::ReadFile(file.string(), kMaxInboxFileBytes);
+        if (read.error == engine::Files::ReadError::Missing) continue;  // vanished meanwhile
+        if (read.ok())
+            message = ParseMessage(read.bytes, error);
+        else if (read.error == engine::Files::ReadError::TooLarge)
             error = fmt::format("larger than {} bytes", kMaxInboxFileBytes);
-        } else {
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            message = ParseMessage(text.str(), error);
-        }
+        else
+            error = read.Describe();
         if (message) {
             // A message that cannot be taken out of the inbox would arrive again on every poll.
             if (!fs::remove(file, ec)) continue;

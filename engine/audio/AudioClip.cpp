@@ -5,12 +5,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/audio/OggVorbisInfo.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
@@ -33,12 +32,8 @@ std::optional<float> WavLength(std::vector<uint8_t>& bytes) {
     return static_cast<float>(static_cast<double>(length / static_cast<Uint32>(frame)) / wavFormat.freq);
 }
 
-bool ReadFile(const std::string& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return static_cast<bool>(in) || in.eof();
-}
+// Far beyond any music track the game ships.
+constexpr size_t kMaxClipBytes = size_t{64} << 20;
 
 }  // namespace
 
@@ -53,11 +48,12 @@ std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, float secon
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& file) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFile(file, bytes) || bytes.empty()) {
-        Log::Error("audio: cannot read clip '{}'", file);
+    const Files::ReadResult read = Files::ReadFile(file, kMaxClipBytes);
+    if (!read.ok() || read.bytes.empty()) {
+        Log::Error("audio: cannot read clip '{}': {}", file, read.ok() ? "empty" : read.Describe());
         return nullptr;
     }
+    std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
     const std::string name = std::filesystem::path(file).stem().string();
 
     int freq = 0, channels = 0;

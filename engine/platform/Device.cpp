@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 #include "engine/EngineConfig.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
@@ -34,28 +33,8 @@ std::string NewId() {
     return id;
 }
 
-std::string ReadFirstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// Writes next to the target and renames, so a crash never leaves half an identifier.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << text << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
-}
+// An identifier file holds one short line; anything longer is not one.
+constexpr size_t kMaxIdFileBytes = 256;
 
 }  // namespace
 
@@ -129,7 +108,8 @@ const std::string& Device::deviceUniqueIdentifier() {
     std::filesystem::path file = std::filesystem::path(dataFolder_) / kIdFile;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        std::string stored = ReadFirstLine(file);
+        const Files::ReadResult read = Files::ReadFile(file.string(), kMaxIdFileBytes);
+        const std::string stored = read.bytes.substr(0, read.bytes.find('\n'));
         if (IsValidId(stored)) {
             uniqueId_ = stored;
             return uniqueId_;
@@ -137,7 +117,8 @@ const std::string& Device::deviceUniqueIdentifier() {
         Log::Error("Device: '{}' does not hold a device identifier, making a new one", file.string());
     }
     uniqueId_ = NewId();
-    if (!WriteAtomically(file, uniqueId_)) Log::Error("Device: cannot write '{}'", file.string());
+    std::string why;
+    if (!Files::WriteFileAtomic(file.string(), uniqueId_ + "\n", &why)) Log::Error("Device: {}", why);
     return uniqueId_;
 }
 

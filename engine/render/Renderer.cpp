@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
@@ -243,17 +244,16 @@ bool Renderer::SaveScreenshot(const std::string& pngPath) {
     std::error_code ec;
     const fs::path target(pngPath);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // Written beside and renamed, so that a reader never sees half a file.
-    const std::string temp = pngPath + ".part";
+    // Written beside and committed durably, so that a reader never sees half a file.
+    const std::string temp = Files::TempPathFor(pngPath);
     if (IMG_SavePNG(pixels.get(), temp.c_str()) != 0) {
         Log::Error("Screenshot \"{}\" failed: {}", pngPath, IMG_GetError());
         fs::remove(temp, ec);
         return false;
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        Log::Error("Screenshot \"{}\" failed: {}", pngPath, ec.message());
-        fs::remove(temp, ec);
+    std::string why;
+    if (!Files::CommitTempFile(temp, pngPath, &why)) {
+        Log::Error("Screenshot \"{}\" failed: {}", pngPath, why);
         return false;
     }
     return true;

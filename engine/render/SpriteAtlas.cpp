@@ -1,15 +1,17 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
 namespace {
+// An index lists a few hundred sprites.
+constexpr size_t kMaxIndexBytes = size_t{16} << 20;
+
 bool IsPlainFileName(const std::string& name) {
     // Pages live next to the index: no folders, no way out of it.
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
@@ -18,15 +20,13 @@ bool IsPlainFileName(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& indexFile) {
-    std::ifstream in(indexFile, std::ios::binary);
-    if (!in) {
-        Log::Error("Atlas \"{}\": cannot open the index", indexFile);
+    const Files::ReadResult read = Files::ReadFile(indexFile, kMaxIndexBytes);
+    if (!read.ok()) {
+        Log::Error("Atlas \"{}\": cannot open the index: {}", indexFile, read.Describe());
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     const std::string folder = std::filesystem::path(indexFile).parent_path().string();
-    return Parse(text.str(), folder, indexFile);
+    return Parse(read.bytes, folder, indexFile);
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& json, const std::string& folder,

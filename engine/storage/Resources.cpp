@@ -1,15 +1,13 @@
 #include "engine/storage/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
 namespace engine {
@@ -66,21 +64,23 @@ std::string Resources::LoadText(const std::string& path) {
 std::vector<uint8_t> Resources::LoadBytes(const std::string& path) {
     auto file = FindFirst("file", {path});
     if (!file) return {};
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        Log::Error("resources: cannot read {}", *file);
+    const Files::ReadResult read = Files::ReadFile(*file, kMaxFileBytes);
+    if (!read.ok()) {
+        Log::Error("resources: cannot read {}: {}", *file, read.Describe());
         return {};
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 nlohmann::json Resources::LoadRecord(const std::string& path) {
     auto file = FindFirst("record", {path, path + ".json"});
     if (!file) return nullptr;
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    const Files::ReadResult read = Files::ReadFile(*file, kMaxFileBytes);
+    if (!read.ok()) {
+        Log::Error("resources: cannot read {}: {}", *file, read.Describe());
+        return nullptr;
+    }
+    auto doc = nlohmann::json::parse(read.bytes, nullptr, false);
     if (doc.is_discarded()) {
         Log::Error("resources: record {} is not valid JSON", path);
         return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,9 @@ class AudioClip;
 // until Clear(); a failed load logs an error and gives null (or empty).
 class Resources {
 public:
+    // No packed file is larger (the content database is the largest, a few megabytes).
+    static constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
     explicit Resources(const Paths& paths) : paths_(paths) {}
 
     std::string LoadText(const std::string& path);

@@ -1,20 +1,17 @@
 #include "services/LocalizationTool/DataService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <thread>
 
 #include "engine/Engine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/Prefs.h"
 
@@ -61,34 +58,6 @@ bool LooksLikeSqlite(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 100 && std::memcmp(bytes.data(), kHeader, sizeof kHeader) == 0;
 }
 
-// Writes next to the target, syncs and renames, so the copy is whole or absent.
-bool WriteDurably(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code ec;
-    if (!ok || (fs::rename(temp, path, ec), ec)) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    const int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-
 bool OpenCopy(const std::string& path, std::unique_ptr<LocalizeConnection>& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;  // opening would make an empty one
@@ -118,14 +87,17 @@ engine::Task Install(std::shared_ptr<DataService::State> s, DataService::Package
     if (s->cancelled) co_return;
 
     std::string failure;
+    std::string why;
     if (!job->done.load(std::memory_order_acquire))
         failure = "reading the packed copy timed out";
     else if (!job->bytes)
         failure = "cannot read the packed copy " + s->packagePath;
     else if (!LooksLikeSqlite(*job->bytes))
         failure = "the packed copy " + s->packagePath + " is not a database";
-    else if (!WriteDurably(s->path, *job->bytes))
-        failure = "cannot write " + s->path + ": " + std::strerror(errno);
+    else if (!engine::Files::WriteFileAtomic(
+                 s->path, std::string_view(reinterpret_cast<const char*>(job->bytes->data()), job->bytes->size()),
+                 &why))
+        failure = why;
     if (!failure.empty()) {
         // Half a database is worse than an old one: keep what is there, and leave the version
         // alone so the next start tries again.
@@ -156,6 +128,8 @@ DataService::DataService(std::string databaseName, engine::Component& taskOwner,
     const bool update = stored != state_->appVersion;
     Log::Info("Localize database:{} app:{} update:{}", stored, state_->appVersion, update ? "True" : "False");
 
+    if (engine::Files::RemoveStaleTemp(state_->path))
+        Log::Info("Localize database: removed a half-written copy left by an interrupted install");
     std::error_code ec;
     if (!update && fs::exists(state_->path, ec)) {
         if (OpenCopy(state_->path, state_->connection)) return;
@@ -189,11 +163,10 @@ bool DataService::installing() const { return state_->installing; }
 const std::string& DataService::targetPath() const { return state_->path; }
 
 std::optional<std::vector<uint8_t>> DataService::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    // Runs on the reader thread: the install task reports the failure.
+    const engine::Files::ReadResult read = engine::Files::ReadFile(path, kMaxPackageBytes);
+    if (!read.ok()) return std::nullopt;
+    return std::vector<uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 }  // namespace qm::localization

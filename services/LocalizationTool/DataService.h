@@ -22,6 +22,8 @@ public:
     static constexpr const char* kVersionKey = "LocalizationToolDatabaseVersion";
     static constexpr double kInstallBudgetSeconds = 10.0;
     static constexpr double kWaitStepSeconds = 0.05;
+    // The texts of eighteen languages fit in a few megabytes; anything far larger is not ours.
+    static constexpr size_t kMaxPackageBytes = size_t{64} << 20;
 
     // Reads a whole packed file; nothing when it cannot.
     using PackageReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& path)>;
