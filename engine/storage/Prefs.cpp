@@ -1,57 +1,21 @@
 #include "engine/storage/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/PrefsDocument.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Writes all of data to fd, retrying short writes and interrupted calls.
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now so that the caller sees the error.
-    bool Close() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -60,6 +24,22 @@ std::string Timestamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
+}
+
+// A free name beside file for a damaged copy of it.
+std::string DamagedCopyName(const std::string& file) {
+    const std::string stem = file + ".damaged-" + Timestamp();
+    std::string name = stem;
+    std::error_code ec;
+    for (int n = 1; fs::exists(name, ec); ++n) name = stem + "-" + std::to_string(n);
+    return name;
+}
+
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    if (!value.is_number_integer()) return false;
+    const auto v = value.get<std::int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
 }  // namespace
@@ -104,81 +84,115 @@ bool Prefs::Save() {
     // Invalid UTF-8 in a string is replaced rather than failing the whole save.
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    fs::path target(path_);
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string temp = path_ + ".tmp";
-    {
-        FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (fd.get() < 0) {
-            Log::Error("prefs: cannot write {}: {}", temp, std::strerror(errno));
-            return false;
-        }
-        if (!WriteAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.Close()) {
-            Log::Error("prefs: cannot write {}: {}", temp, std::strerror(errno));
-            ::unlink(temp.c_str());
-            return false;
-        }
-    }
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        Log::Error("prefs: cannot replace {}: {}", path_, std::strerror(errno));
-        ::unlink(temp.c_str());
+    if (text.size() > kMaxFileBytes) {
+        // The next start would refuse such a file; the one on disk stays as it is.
+        Log::Error("prefs: not saved: {} bytes, more than the {} a preference file may hold", text.size(),
+                   kMaxFileBytes);
         return false;
     }
-    // The rename is durable only once the folder entry is on disk.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    std::string why;
+    if (!Files::KeepBackup(path_, backupPath(), &why)) Log::Warning("prefs: saving without a backup: {}", why);
+    if (!Files::WriteFileAtomic(path_, text, &why)) {
+        Log::Error("prefs: {}", why);
+        return false;
+    }
     return true;
 }
 
 void Prefs::Load() {
     values_.clear();
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        Log::Error("prefs: cannot read {}", path_);
+    if (Files::RemoveStaleTemp(path_))
+        Log::Info("prefs: removed {} left by an interrupted save", Files::TempPathFor(path_));
+    std::string why;
+    if (ReadEntries(path_, why)) return;
+    const bool missing = why.empty();
+    if (!missing) KeepDamagedFile(why);
+    // A missing file with a backup beside it is a restore that was not saved yet.
+    std::string backupWhy;
+    if (ReadEntries(backupPath(), backupWhy)) {
+        Log::Warning("prefs: read the backup {} instead", backupPath());
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
+    if (!missing) Log::Error("prefs: no usable backup ({}); starting empty", backupWhy.empty() ? "none" : backupWhy);
+}
 
-    nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        KeepDamagedFile(doc.is_discarded() ? "not valid JSON" : "not a JSON object");
-        return;
+bool Prefs::ReadEntries(const std::string& file, std::string& why) {
+    why.clear();
+    const Files::ReadResult read = Files::ReadFile(file, kMaxFileBytes);
+    if (!read.ok()) {
+        if (read.error != Files::ReadError::Missing) why = read.Describe();
+        return false;
     }
+    auto entries = PrefsDocument::Split(read.bytes, why);
+    if (!entries) return false;
+    struct Damaged {
+        std::string key;
+        std::string_view text;
+        std::string reason;
+    };
+    std::vector<Damaged> damaged;
     std::map<std::string, Value> loaded;
-    for (auto& [key, entry] : doc.items()) {
-        const nlohmann::json* type = entry.is_object() && entry.contains("type") ? &entry["type"] : nullptr;
-        const nlohmann::json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
-        bool ok = type && value && type->is_string();
-        if (ok && *type == "string" && value->is_string())
-            loaded[key] = value->get<std::string>();
-        else if (ok && *type == "int" && value->is_number_integer())
-            loaded[key] = value->get<int>();
-        else if (ok && *type == "float" && value->is_number())
-            loaded[key] = value->get<float>();
-        else {
-            KeepDamagedFile(fmt::format("bad entry \"{}\"", key));
-            return;
+    for (const auto& entry : *entries) {
+        loaded.erase(entry.key);  // the last of repeated keys wins, as in any JSON reader
+        if (entry.depth > kMaxEntryDepth) {
+            damaged.push_back({entry.key, entry.text, fmt::format("nested {} levels deep", entry.depth)});
+            continue;
         }
+        const nlohmann::json doc = nlohmann::json::parse(entry.text, nullptr, false);
+        const nlohmann::json* type = doc.is_object() && doc.contains("type") ? &doc["type"] : nullptr;
+        const nlohmann::json* value = doc.is_object() && doc.contains("value") ? &doc["value"] : nullptr;
+        const bool ok = type && value && type->is_string();
+        if (ok && *type == "string" && value->is_string())
+            loaded[entry.key] = value->get<std::string>();
+        else if (ok && *type == "int" && FitsInt(*value))
+            loaded[entry.key] = value->get<int>();
+        else if (ok && *type == "float" && value->is_number())
+            loaded[entry.key] = value->get<float>();
+        else
+            damaged.push_back({entry.key, entry.text,
+                               ok ? fmt::format("a {} holding {}", type->get<std::string>(), value->dump())
+                                  : "not a typed value"});
     }
     values_ = std::move(loaded);
+    bool fileKept = false;
+    for (const auto& d : damaged) KeepDamagedEntry(file, d.key, d.text, d.reason, fileKept);
+    return true;
+}
+
+void Prefs::KeepDamagedEntry(const std::string& file, const std::string& key, std::string_view text,
+                             const std::string& reason, bool& fileKept) {
+    if (text.size() <= kMaxKeptEntryBytes) {
+        const std::string stem = key + kDamagedInfix + Timestamp();
+        std::string aside = stem;
+        for (int n = 2; values_.count(aside); ++n) aside = stem + "-" + std::to_string(n);
+        values_[aside] = std::string(text);
+        Log::Error("prefs: entry \"{}\" of {} cannot be read ({}); kept as \"{}\"", key, file, reason, aside);
+        return;
+    }
+    // Too big to ride along in the store: the file as it stands is kept beside it instead.
+    if (!fileKept) {
+        const std::string aside = DamagedCopyName(file);
+        std::string why;
+        fileKept = Files::KeepBackup(file, aside, &why);
+        if (fileKept)
+            Log::Error("prefs: entry \"{}\" of {} cannot be read ({}); the file is kept as {}", key, file, reason,
+                       aside);
+        else
+            Log::Error("prefs: entry \"{}\" of {} cannot be read ({}) and could not be kept: {}", key, file, reason,
+                       why);
+        return;
+    }
+    Log::Error("prefs: entry \"{}\" of {} cannot be read ({}); it is in the copy kept beside", key, file, reason);
 }
 
 void Prefs::KeepDamagedFile(const std::string& reason) {
-    std::string aside = path_ + ".damaged-" + Timestamp();
-    for (int n = 1; fs::exists(aside); ++n) aside = path_ + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    const std::string aside = DamagedCopyName(path_);
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec)
-        Log::Error("prefs: {} is damaged ({}) and could not be moved aside: {}; starting empty", path_, reason,
-                   ec.message());
+        Log::Error("prefs: {} is damaged ({}) and could not be moved aside: {}", path_, reason, ec.message());
     else
-        Log::Error("prefs: {} is damaged ({}); kept as {}; starting empty", path_, reason, aside);
+        Log::Error("prefs: {} is damaged ({}); kept as {}", path_, reason, aside);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
@@ -82,15 +83,25 @@ TEST_F(PrefsTest, DeleteAndUnsavedChangesOnlyReachTheDiskOnSave) {
     EXPECT_FALSE(p.HasKey("c"));
 }
 
-TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::string cases[] = {
-        "{not json",
-        "[1, 2, 3]",
-        R"({"coins": 5})",
-        R"({"coins": {"type": "int", "value": "five"}})",
-        R"({"coins": {"type": "colour", "value": 1}})",
-        "",
-    };
+// Files beside the store whose name starts with prefix.
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+    return found;
+}
+
+// The keys stored in file that start with prefix.
+std::vector<std::string> KeysStartingWith(const fs::path& file, const std::string& prefix) {
+    std::vector<std::string> keys;
+    const auto doc = nlohmann::json::parse(ReadFile(file));
+    for (auto& [key, entry] : doc.items())
+        if (key.rfind(prefix, 0) == 0) keys.push_back(key);
+    return keys;
+}
+
+TEST_F(PrefsTest, AFileThatIsNotAJsonObjectIsKeptAsideWholeAndTheStoreStartsEmpty) {
+    const std::string cases[] = {"{not json", "[1, 2, 3]", "\"text\"", R"({"coins": {"type": "int", "value": 5})", ""};
     for (const auto& text : cases) {
         SCOPED_TRACE(text);
         for (auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
@@ -99,20 +110,123 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         Prefs p(file);
         EXPECT_FALSE(p.HasKey("coins"));
         EXPECT_TRUE(log.Contains("damaged", LogType::Error));
-        int aside = 0;
-        for (auto& e : fs::directory_iterator(dir.path())) {
-            auto name = e.path().filename().string();
-            if (name.rfind("prefs.json.damaged-", 0) == 0) {
-                ++aside;
-                EXPECT_EQ(ReadFile(e.path()), text);
-            }
-        }
-        EXPECT_EQ(aside, 1);
+        const auto aside = FilesStartingWith(dir.path(), "prefs.json.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside.front()), text);
         EXPECT_FALSE(fs::exists(file));
         p.SetInt("coins", 9);
         ASSERT_TRUE(p.Save());
         EXPECT_EQ(Prefs(file).GetInt("coins"), 9);
     }
+}
+
+// One entry that cannot be read must not cost the others, above all the progress record.
+TEST_F(PrefsTest, AnEntryThatCannotBeReadIsKeptUnderADatedKeyAndEveryOtherEntryIsKept) {
+    const std::string progress = R"({\"version\":\"23\",\"stagesPlayed\":41})";
+    const struct {
+        const char* name;
+        std::string entry;
+    } cases[] = {
+        {"an int holding text", R"({"type": "int", "value": "on"})"},
+        {"an int out of range", R"({"type": "int", "value": 4294967296})"},
+        {"an int holding a fraction", R"({"type": "int", "value": 1.5})"},
+        {"an unknown type", R"({"type": "colour", "value": 1})"},
+        {"no type", R"({"value": 1})"},
+        {"a bare value", "5"},
+        {"nested too deep", R"({"type": "string", "value": [[["x"]]]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+        WriteFile(file, R"({"USER_DATA": {"type": "string", "value": ")" + progress + R"("},
+                            "VibrateSetting": )" + c.entry + R"(,
+                            "BGM_VOLUME": {"type": "float", "value": 0.5}})");
+        log.Clear();
+        Prefs p(file);
+        EXPECT_EQ(p.GetString("USER_DATA"), R"({"version":"23","stagesPlayed":41})");
+        EXPECT_FLOAT_EQ(p.GetFloat("BGM_VOLUME"), 0.5f);
+        EXPECT_FALSE(p.HasKey("VibrateSetting"));
+        EXPECT_TRUE(log.Contains("entry \"VibrateSetting\"", LogType::Error));
+        EXPECT_TRUE(fs::exists(file)) << "an intact file stays where it is";
+        ASSERT_TRUE(p.Save());
+        const auto kept = KeysStartingWith(file, std::string("VibrateSetting") + Prefs::kDamagedInfix);
+        ASSERT_EQ(kept.size(), 1u);
+        Prefs reread(file);
+        EXPECT_EQ(nlohmann::json::parse(reread.GetString(kept.front())), nlohmann::json::parse(c.entry));
+        EXPECT_EQ(reread.GetString("USER_DATA"), p.GetString("USER_DATA"));
+    }
+}
+
+TEST_F(PrefsTest, ADamagedFileIsReplacedByTheBackupOfTheSaveBeforeIt) {
+    {
+        Prefs p(file);
+        p.SetString("USER_DATA", "earned");
+        ASSERT_TRUE(p.Save());
+        EXPECT_FALSE(fs::exists(p.backupPath())) << "nothing to back up before the first save";
+        p.SetInt("coins", 2);
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(Prefs(p.backupPath()).GetInt("coins", -1), -1) << "the backup is the file before the last save";
+    }
+    WriteFile(file, "{\"USER_DATA\": {\"type\": \"str");  // cut short
+    log.Clear();
+    Prefs p(file);
+    EXPECT_EQ(p.GetString("USER_DATA"), "earned");
+    EXPECT_TRUE(log.Contains("read the backup", LogType::Warning));
+    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.json.damaged-").size(), 1u);
+
+    // Killed before anything was saved: the next start reads the backup again.
+    Prefs again(file);
+    EXPECT_EQ(again.GetString("USER_DATA"), "earned");
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(Prefs(file).GetString("USER_DATA"), "earned");
+    EXPECT_EQ(Prefs(again.backupPath()).GetString("USER_DATA"), "earned") << "the older backup was not lost";
+
+    // With the backup damaged as well, the store starts empty and says so.
+    WriteFile(file, "garbage");
+    WriteFile(again.backupPath(), "garbage too");
+    log.Clear();
+    EXPECT_FALSE(Prefs(file).HasKey("USER_DATA"));
+    EXPECT_TRUE(log.Contains("no usable backup", LogType::Error));
+}
+
+TEST_F(PrefsTest, SizeAndDepthAreCapped) {
+    // A huge file is refused before it is read.
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << R"({"a": {"type": "string", "value": ")";
+        out << std::string(Prefs::kMaxFileBytes, 'x') << "\"}}";
+    }
+    log.Clear();
+    EXPECT_FALSE(Prefs(file).HasKey("a"));
+    EXPECT_TRUE(log.Contains("too large", LogType::Error));
+
+    // Millions of levels deep: that entry goes aside in a copy of the file, the others stay.
+    for (auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+    const size_t depth = 5'000'000;
+    WriteFile(file, R"({"USER_DATA": {"type": "string", "value": "earned"}, "deep": )" + std::string(depth, '[') +
+                        std::string(depth, ']') + "}");
+    log.Clear();
+    Prefs p(file);
+    EXPECT_EQ(p.GetString("USER_DATA"), "earned");
+    EXPECT_FALSE(p.HasKey("deep"));
+    EXPECT_TRUE(log.Contains("entry \"deep\"", LogType::Error));
+    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.json.damaged-").size(), 1u) << "too big to keep under a key";
+    ASSERT_TRUE(p.Save());
+    EXPECT_LT(fs::file_size(file), size_t{1024});
+
+    // A store that would write a file the next start refuses is not saved.
+    p.SetString("huge", std::string(Prefs::kMaxFileBytes, 'y'));
+    EXPECT_FALSE(p.Save());
+    EXPECT_TRUE(log.Contains("not saved", LogType::Error));
+    EXPECT_EQ(Prefs(file).GetString("USER_DATA"), "earned");
+}
+
+TEST_F(PrefsTest, ATemporaryFileLeftByAKilledSaveIsRemoved) {
+    WriteFile(file, R"({"coins": {"type": "int", "value": 4}})");
+    WriteFile(file + ".tmp", R"({"coins": {"ty)");
+    Prefs p(file);
+    EXPECT_EQ(p.GetInt("coins"), 4);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
 TEST_F(PrefsTest, SaveIntoAnUnwritableFolderFailsWithAnErrorAndKeepsTheValues) {
