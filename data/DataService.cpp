@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include "data/DatabaseInstaller.h"
 #include "engine/core/Log.h"
 
@@ -42,6 +44,13 @@ constexpr const char* kUpdateStage =
     "UPDATE StageData SET picture_name = ?2, story_id = ?3, order_in_story = ?4 WHERE id = ?1";
 constexpr const char* kUpdateStory = "UPDATE StoryData SET name = ?2, description = ?3 WHERE id = ?1";
 
+void LogStillUnusable(const std::string& path, const std::string& why) {
+    engine::Log::Error(
+        "The content database {} is still unusable ({}); stories and stages cannot be read, and no progress is "
+        "unlocked until they can",
+        path, why);
+}
+
 }  // namespace
 
 void DataService::ConnectionCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -49,7 +58,7 @@ void DataService::StatementFinalizer::operator()(sqlite3_stmt* statement) const 
     sqlite3_finalize(statement);
 }
 
-DataService::DataService(const std::string& databaseName) {
+DataService::DataService(const std::string& databaseName) : databaseName_(databaseName) {
     DatabaseInstaller installer(databaseName);
     path_ = installer.TargetPath();
     installer.InstallIfNeeded();
@@ -58,8 +67,7 @@ DataService::DataService(const std::string& databaseName) {
         engine::Log::Error("The content database {} cannot be used ({}); installing the packed copy again", path_,
                            why);
         if (!installer.Install() || !Open(why))
-            engine::Log::Error("The content database {} is still unusable ({}); stories and stages will be missing",
-                               path_, why);
+            LogStillUnusable(path_, why);
     }
     engine::Log::Info("Final PATH: {}", path_);
 }
@@ -80,14 +88,23 @@ bool DataService::Open(std::string& why) {
         db_.reset();
         return false;
     }
-    // Reading a row of each table proves the file is a database with the expected columns.
+    // Reading a row of each table proves the file is a database with the expected columns; the
+    // quick check finds damaged pages (an index the lookups use) before a lookup trips on them.
     for (const char* probe : {"SELECT id, name, description FROM StoryData LIMIT 1",
-                              "SELECT id, picture_name, story_id, order_in_story FROM StageData LIMIT 1"}) {
+                              "SELECT id, picture_name, story_id, order_in_story FROM StageData LIMIT 1",
+                              "PRAGMA quick_check(1)"}) {
         sqlite3_stmt* statement = nullptr;
         int step = sqlite3_prepare_v2(db_.get(), probe, -1, &statement, nullptr);
         if (step == SQLITE_OK) step = sqlite3_step(statement);
+        if (step == SQLITE_ROW && std::string_view(probe).starts_with("PRAGMA")) {
+            const std::string verdict = ColumnText(statement, 0);
+            if (verdict != "ok") {
+                why = "quick check: " + verdict;
+                step = SQLITE_CORRUPT;
+            }
+        }
         if (step != SQLITE_ROW && step != SQLITE_DONE) {
-            why = sqlite3_errmsg(db_.get());
+            if (why.empty()) why = sqlite3_errmsg(db_.get());
             sqlite3_finalize(statement);
             db_.reset();
             return false;
@@ -97,17 +114,44 @@ bool DataService::Open(std::string& why) {
     return true;
 }
 
-void DataService::LogFailure(const char* what) {
-    engine::Log::Error("Content database {}: {} failed: {}", path_, what, db_ ? sqlite3_errmsg(db_.get()) : "closed");
+bool DataService::RecoverFromDamage(int code) {
+    const int primary = code & 0xff;
+    if ((primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) || recoveryTried_) return false;
+    recoveryTried_ = true;
+    engine::Log::Error("The content database {} is damaged ({}); installing the packed copy again", path_,
+                       sqlite3_errstr(code));
+    statements_.clear();
+    db_.reset();
+    std::string why;
+    if (DatabaseInstaller(databaseName_).Install() && Open(why)) return true;
+    LogStillUnusable(path_, why.empty() ? "the packed copy could not be installed" : why);
+    return false;
 }
 
-sqlite3_stmt* DataService::Prepare(const char* sql) {
-    if (!db_) return nullptr;
+template <typename Query>
+auto DataService::WithRecovery(Query query) -> decltype(query()) {
+    auto result = query();
+    if (result.failed() && RecoverFromDamage(result.errorCode())) result = query();
+    return result;
+}
+
+void DataService::LogFailure(const char* what, int code) {
+    engine::Log::Error("Content database {}: {} failed: {} ({})", path_, what,
+                       db_ ? sqlite3_errmsg(db_.get()) : "closed", sqlite3_errstr(code));
+}
+
+sqlite3_stmt* DataService::Prepare(const char* sql, int& code) {
+    if (!db_) {
+        code = SQLITE_CANTOPEN;  // said once, when opening failed
+        return nullptr;
+    }
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
-            LogFailure(sql);
+        code = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        if (code != SQLITE_OK) {
+            code = sqlite3_extended_errcode(db_.get());
+            LogFailure(sql, code);
             sqlite3_finalize(raw);
             return nullptr;
         }
@@ -115,77 +159,88 @@ sqlite3_stmt* DataService::Prepare(const char* sql) {
     }
     sqlite3_reset(it->second.get());
     sqlite3_clear_bindings(it->second.get());
+    code = SQLITE_OK;
     return it->second.get();
 }
 
-bool DataService::Step(sqlite3_stmt* statement, bool& row) {
+int DataService::Step(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
-    row = rc == SQLITE_ROW;
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-    LogFailure(sqlite3_sql(statement));
-    return false;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+    const int code = sqlite3_extended_errcode(db_.get());
+    LogFailure(sqlite3_sql(statement), code);
+    return code;
 }
 
-std::vector<StageData> DataService::ReadStages(sqlite3_stmt* statement) {
-    std::vector<StageData> out;
-    if (!statement) return out;
-    bool row = false;
-    while (Step(statement, row) && row) out.push_back(StageFromRow(statement));
-    sqlite3_reset(statement);
-    return out;
+Rows<StageData> DataService::ReadStages(const char* sql, int bind1) {
+    return WithRecovery([&] {
+        int code = SQLITE_OK;
+        sqlite3_stmt* statement = Prepare(sql, code);
+        if (!statement) return Rows<StageData>({}, code);
+        if (sqlite3_bind_parameter_count(statement) >= 1) sqlite3_bind_int(statement, 1, bind1);
+        std::vector<StageData> out;
+        while ((code = Step(statement)) == SQLITE_ROW) out.push_back(StageFromRow(statement));
+        sqlite3_reset(statement);
+        return Rows<StageData>(std::move(out), code == SQLITE_DONE ? SQLITE_OK : code);
+    });
 }
 
-std::optional<StageData> DataService::GetStageData(int storyID, int orderInStory) {
-    sqlite3_stmt* statement = Prepare(kStageByOrder);
-    if (!statement) return std::nullopt;
-    sqlite3_bind_int(statement, 1, storyID);
-    sqlite3_bind_int(statement, 2, orderInStory);
-    auto stages = ReadStages(statement);
-    if (stages.empty()) return std::nullopt;
-    return std::move(stages.front());
+Lookup<StageData> DataService::ReadStage(const char* sql, int bind1, int bind2) {
+    return WithRecovery([&] {
+        int code = SQLITE_OK;
+        sqlite3_stmt* statement = Prepare(sql, code);
+        if (!statement) return Lookup<StageData>::Failed(code);
+        sqlite3_bind_int(statement, 1, bind1);
+        if (sqlite3_bind_parameter_count(statement) >= 2) sqlite3_bind_int(statement, 2, bind2);
+        code = Step(statement);
+        auto result = code == SQLITE_ROW    ? Lookup<StageData>::Found(StageFromRow(statement))
+                      : code == SQLITE_DONE ? Lookup<StageData>::NoRow()
+                                            : Lookup<StageData>::Failed(code);
+        sqlite3_reset(statement);
+        return result;
+    });
 }
 
-std::optional<StageData> DataService::GetStageData(int levelID) {
-    sqlite3_stmt* statement = Prepare(kStageById);
-    if (!statement) return std::nullopt;
-    sqlite3_bind_int(statement, 1, levelID);
-    auto stages = ReadStages(statement);
-    if (stages.empty()) return std::nullopt;
-    return std::move(stages.front());
+Lookup<StageData> DataService::GetStageData(int storyID, int orderInStory) {
+    return ReadStage(kStageByOrder, storyID, orderInStory);
 }
 
-std::vector<StageData> DataService::GetAllStageData() { return ReadStages(Prepare(kAllStages)); }
+Lookup<StageData> DataService::GetStageData(int levelID) { return ReadStage(kStageById, levelID); }
 
-std::vector<StageData> DataService::GetStoryStagesInOrder(int storyID) {
-    sqlite3_stmt* statement = Prepare(kStoryStages);
-    if (!statement) return {};
-    sqlite3_bind_int(statement, 1, storyID);
-    return ReadStages(statement);
-}
+Rows<StageData> DataService::GetAllStageData() { return ReadStages(kAllStages); }
 
-std::optional<StoryData> DataService::GetStoryData(int storyID) {
-    sqlite3_stmt* statement = Prepare(kStoryById);
-    if (!statement) return std::nullopt;
-    sqlite3_bind_int(statement, 1, storyID);
-    bool row = false;
-    std::optional<StoryData> story;
-    if (Step(statement, row) && row)
-        story = StoryData{sqlite3_column_int(statement, 0), ColumnText(statement, 1), ColumnText(statement, 2)};
-    sqlite3_reset(statement);
-    return story;
+Rows<StageData> DataService::GetStoryStagesInOrder(int storyID) { return ReadStages(kStoryStages, storyID); }
+
+Lookup<StoryData> DataService::GetStoryData(int storyID) {
+    return WithRecovery([&] {
+        int code = SQLITE_OK;
+        sqlite3_stmt* statement = Prepare(kStoryById, code);
+        if (!statement) return Lookup<StoryData>::Failed(code);
+        sqlite3_bind_int(statement, 1, storyID);
+        code = Step(statement);
+        auto result = code == SQLITE_ROW
+                          ? Lookup<StoryData>::Found(StoryData{sqlite3_column_int(statement, 0),
+                                                               ColumnText(statement, 1), ColumnText(statement, 2)})
+                      : code == SQLITE_DONE ? Lookup<StoryData>::NoRow()
+                                            : Lookup<StoryData>::Failed(code);
+        sqlite3_reset(statement);
+        return result;
+    });
 }
 
 std::optional<StageData> DataService::AddStageData(int storyID, int orderInStory) {
-    if (auto existing = GetStageData(storyID, orderInStory)) {
+    auto existing = GetStageData(storyID, orderInStory);
+    if (existing) {
         engine::Log::Warning("Stage data {0} already exists", orderInStory);
-        return existing;
+        return std::move(*existing);
     }
-    sqlite3_stmt* statement = Prepare(kInsertStage);
+    // Inserting after a failed lookup could add the stage a second time.
+    if (existing.failed()) return std::nullopt;
+    int code = SQLITE_OK;
+    sqlite3_stmt* statement = Prepare(kInsertStage, code);
     if (!statement) return std::nullopt;
     sqlite3_bind_int(statement, 1, storyID);
     sqlite3_bind_int(statement, 2, orderInStory);
-    bool row = false;
-    const bool ok = Step(statement, row);
+    const bool ok = Step(statement) == SQLITE_DONE;
     sqlite3_reset(statement);
     if (!ok) return std::nullopt;
     StageData stage;
@@ -196,28 +251,28 @@ std::optional<StageData> DataService::AddStageData(int storyID, int orderInStory
 }
 
 bool DataService::UpdateData(const StageData& stage) {
-    sqlite3_stmt* statement = Prepare(kUpdateStage);
+    int code = SQLITE_OK;
+    sqlite3_stmt* statement = Prepare(kUpdateStage, code);
     if (!statement) return false;
     sqlite3_bind_int(statement, 1, stage.id);
     sqlite3_bind_text(statement, 2, stage.picture_name.c_str(), static_cast<int>(stage.picture_name.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 3, stage.story_id);
     sqlite3_bind_int(statement, 4, stage.order_in_story);
-    bool row = false;
-    const bool ok = Step(statement, row);
+    const bool ok = Step(statement) == SQLITE_DONE;
     sqlite3_reset(statement);
     return ok && sqlite3_changes(db_.get()) > 0;
 }
 
 bool DataService::UpdateData(const StoryData& story) {
-    sqlite3_stmt* statement = Prepare(kUpdateStory);
+    int code = SQLITE_OK;
+    sqlite3_stmt* statement = Prepare(kUpdateStory, code);
     if (!statement) return false;
     sqlite3_bind_int(statement, 1, story.id);
     sqlite3_bind_text(statement, 2, story.name.c_str(), static_cast<int>(story.name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(statement, 3, story.description.c_str(), static_cast<int>(story.description.size()),
                       SQLITE_TRANSIENT);
-    bool row = false;
-    const bool ok = Step(statement, row);
+    const bool ok = Step(statement) == SQLITE_DONE;
     sqlite3_reset(statement);
     return ok && sqlite3_changes(db_.get()) > 0;
 }

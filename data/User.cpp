@@ -1,6 +1,8 @@
 #include "data/User.h"
 
 #include <charconv>
+#include <map>
+#include <utility>
 #include <limits>
 
 #include "data/Const.h"
@@ -18,6 +20,9 @@ namespace {
 struct UserState {
     bool loaded = false;
     UserData data;
+    // Stage saves whose lock the rule could not decide (the content database failed): handed
+    // out for now, never part of the record, decided again on the next request.
+    std::map<std::pair<int, int>, StageSaveData> undecided;
     engine::Event<int, int> itemAcquired;
     std::function<LocalDateTime::TimePoint()> clock;
 };
@@ -63,6 +68,42 @@ std::string DamagedKey(engine::Prefs& prefs) {
     std::string key = User::PREF_DAMAGED_PREFIX + date;
     for (int n = 2; prefs.HasKey(key); ++n) key = User::PREF_DAMAGED_PREFIX + date + "-" + std::to_string(n);
     return key;
+}
+
+// The stage's save, made by the unlock rule when absent; null when the rule needs a stage the
+// content database could not give, so that nothing is decided on a failed lookup.
+StageSaveData* DecidedStageSave(int storyId, int orderInStory, int stageId) {
+    StorySaveData& story = User::GetStorySave(storyId);
+    const std::string key = std::to_string(orderInStory);
+    if (auto it = story.stageSaves.find(key); it != story.stageSaves.end()) {
+        // Story 1 is where every player starts; a record that lost this says nothing true.
+        if (storyId == 1 && orderInStory == 1) it->second.isUnlocked = true;
+        return &it->second;
+    }
+    StageSaveData save;
+    save.orderInStory = orderInStory;
+    save.stageID = stageId;
+    if (orderInStory <= 1) {
+        // UnlockStory opens the first stage with its story; when the stage could not be looked
+        // up then, it opens here.
+        save.isUnlocked = story.isUnlocked || storyId == 1;
+    } else {
+        const auto previous = GameDatabase::Service().GetStageData(storyId, orderInStory - 1);
+        if (previous.failed()) {
+            engine::Log::Error("Stage {}_{} is left undecided: the content database cannot tell its previous stage",
+                               storyId, orderInStory);
+            return nullptr;
+        }
+        if (previous) {
+            // Walks down the story: each earlier save is made by the same rule.
+            const StageSaveData* earlier = DecidedStageSave(previous->story_id, previous->order_in_story, previous->id);
+            if (!earlier) return nullptr;
+            save.isUnlocked = earlier->isCompleted;
+        } else {
+            engine::Log::Error("previousStageData {0} - {1} null", storyId, orderInStory - 1);
+        }
+    }
+    return &story.stageSaves.insert_or_assign(key, std::move(save)).first->second;
 }
 
 void StartNewRecord(UserState& state) {
@@ -132,34 +173,39 @@ StageSaveData& User::GetStageSave(const StageData& stageData) {
 }
 
 StageSaveData& User::GetStageSave(int storyId, int orderInStory, int stageId) {
-    StorySaveData& story = GetStorySave(storyId);
-    const std::string key = std::to_string(orderInStory);
-    if (auto it = story.stageSaves.find(key); it != story.stageSaves.end()) return it->second;
-    StageSaveData save;
-    save.orderInStory = orderInStory;
-    save.stageID = stageId;
-    if (orderInStory > 1) {
-        // Walks down the story: each earlier save is made by the same rule.
-        if (auto previous = GameDatabase::Service().GetStageData(storyId, orderInStory - 1))
-            save.isUnlocked = GetStageSave(*previous).isCompleted;
-        else
-            engine::Log::Error("previousStageData {0} - {1} null", storyId, orderInStory - 1);
-    }
-    return story.stageSaves.insert_or_assign(key, std::move(save)).first->second;
+    if (StageSaveData* save = DecidedStageSave(storyId, orderInStory, stageId)) return *save;
+    StageSaveData& undecided = LoadedState().undecided[{storyId, orderInStory}];
+    undecided = StageSaveData{};
+    undecided.orderInStory = orderInStory;
+    undecided.stageID = stageId;
+    return undecided;
 }
 
 void User::UnlockStory(int storyId) {
     GetStorySave(storyId).isUnlocked = true;
-    if (auto first = GameDatabase::Service().GetStageData(storyId, 1)) GetStageSave(*first).isUnlocked = true;
+    const auto first = GameDatabase::Service().GetStageData(storyId, 1);
+    if (first)
+        GetStageSave(*first).isUnlocked = true;
+    else if (first.failed())
+        engine::Log::Warning("Story {} is open; its first stage opens once the content database can be read", storyId);
 }
 
 void User::OnStageComplete(const StageData& stageData) {
-    StageSaveData& save = GetStageSave(stageData);
+    // Won is won: the stage's own save needs no lookup.
+    StorySaveData& story = GetStorySave(stageData.story_id);
+    StageSaveData& save = story.stageSaves[std::to_string(stageData.order_in_story)];
+    save.orderInStory = stageData.order_in_story;
+    save.stageID = stageData.id;
     save.isCompleted = true;
     save.isUnlocked = true;
     save.ResetFoundObjects();
-    if (auto next = GameDatabase::Service().GetStageData(stageData.story_id, stageData.order_in_story + 1))
+    const auto next = GameDatabase::Service().GetStageData(stageData.story_id, stageData.order_in_story + 1);
+    if (next)
         GetStageSave(*next).isUnlocked = true;
+    else if (next.failed())
+        engine::Log::Error(
+            "Stage {} is won, but the content database cannot tell what follows it; nothing is unlocked until it can",
+            stageData.GetLogKey());
     else
         UnlockStory(stageData.story_id + 1);
     UserData& d = data();

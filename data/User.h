@@ -32,12 +32,16 @@ public:
     static std::string DataToString();
 
     static StorySaveData& GetStorySave(int storyID);
+    // The stage's save, made on demand: a later stage opens when the one before it is won, a
+    // first stage when its story is open (story 1's first stage is always open). When the
+    // content database cannot say which stage comes before, the save handed out is locked and
+    // kept out of the record, to be decided again on the next request.
     static StageSaveData& GetStageSave(const StageData& stageData);
     static StageSaveData& GetStageSave(int storyId, int orderInStory, int stageId);
     // Unlocks the story and its first stage; does not save.
     static void UnlockStory(int storyId);
     // Marks the stage won, unlocks the next stage or else the next story, counts the play and
-    // saves.
+    // saves. When the content database cannot say what follows, nothing is unlocked (logged).
     static void OnStageComplete(const StageData& stageData);
 
     static int GetItemOwnedAmount(int id);

@@ -56,6 +56,7 @@ void DataTest::WriteDatabase(const std::string& file, int stories, const std::ve
     exec("CREATE TABLE StoryData (id INTEGER, name TEXT, description TEXT)");
     exec("CREATE TABLE StageData (id INTEGER PRIMARY KEY AUTOINCREMENT, picture_name TEXT, story_id INTEGER, "
          "order_in_story INTEGER)");
+    exec("CREATE INDEX StageData_story_order ON StageData (story_id, order_in_story)");
     for (int id = 1; id <= stories; ++id)
         exec("INSERT INTO StoryData VALUES (" + std::to_string(id) + ", 'STORY_NAME_" + std::to_string(id) +
              "', 'STORY_DESC_" + std::to_string(id) + "')");
@@ -63,6 +64,36 @@ void DataTest::WriteDatabase(const std::string& file, int stories, const std::ve
         exec("INSERT INTO StageData (picture_name, story_id, order_in_story) VALUES ('" + s.pictureName + "', " +
              std::to_string(s.storyId) + ", " + std::to_string(s.order) + ")");
     sqlite3_close(db);
+}
+
+void DataTest::DamageStageIndex(const std::string& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + file);
+    sqlite3_stmt* statement = nullptr;
+    int root = 0;
+    int pageSize = 0;
+    if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'StageData_story_order'", -1,
+                           &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        root = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        pageSize = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (root <= 0 || pageSize <= 0) throw std::runtime_error("no stage index in " + file);
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(root - 1) * pageSize);
+    out << std::string(static_cast<size_t>(pageSize), '\xff');
+    // A new change counter makes an open connection drop the pages it has cached.
+    out.seekg(24);
+    unsigned char counter[4] = {};
+    out.read(reinterpret_cast<char*>(counter), 4);
+    ++counter[3];
+    out.seekp(24);
+    out.write(reinterpret_cast<const char*>(counter), 4);
 }
 
 void DataTest::WriteAtlas(const std::string& path, const std::vector<std::string>& names, int width, int height) {

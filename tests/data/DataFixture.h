@@ -24,6 +24,9 @@ protected:
     static std::vector<StageRow> DefaultStages();
     // Writes a content database file with StoryData rows 1..stories and the given stages.
     static void WriteDatabase(const std::string& file, int stories, const std::vector<StageRow>& stages);
+    // Overwrites the page of the (story, order) index with garbage, as a damaged disk would:
+    // the tables still read, every lookup by story and order fails.
+    static void DamageStageIndex(const std::string& file);
     // An atlas "<path>.json" with one BMP page and a sprite per name, each width x height.
     void WriteAtlas(const std::string& path, const std::vector<std::string>& names, int width = 16, int height = 16);
     void WriteAsset(const std::string& path, const std::string& text);

@@ -74,6 +74,9 @@ TEST_F(DataServiceTest, TheLocalCopyIsReplacedOnlyWhenItIsMissingStaleOrUnreadab
          [](const std::string& f, auto&) { std::ofstream(f, std::ios::binary | std::ios::trunc) << "not a database"; },
          true, true},
         {"file is empty", [](const std::string& f, auto&) { std::ofstream(f, std::ios::trunc); }, true, true},
+        {"a half-written copy left beside", [](const std::string& f, auto&) { std::ofstream(f + ".tmp") << "half"; },
+         false, false},
+        {"the stage index is damaged", [](const std::string& f, auto&) { DamageStageIndex(f); }, true, true},
         {"a table lost a column",
          [](const std::string& f, auto&) {
              sqlite3* db = nullptr;
@@ -96,6 +99,8 @@ TEST_F(DataServiceTest, TheLocalCopyIsReplacedOnlyWhenItIsMissingStaleOrUnreadab
                   c.copied);
         EXPECT_EQ(log_.Contains("cannot be used", LogType::Error), c.errorLogged);
         EXPECT_EQ(engine().prefs().GetString(kVersionPref), AppVersion());
+        EXPECT_TRUE(service.GetStageData(1, 2)) << "lookups by story and order work";
+        EXPECT_FALSE(fs::exists(LocalCopy() + ".tmp"));
         if (!c.copied) {
             EXPECT_TRUE(log_.Contains("update:false"));
         }
@@ -115,6 +120,36 @@ TEST_F(DataServiceTest, AMissingPackedDatabaseIsLoggedAndQueriesFindNothing) {
     EXPECT_EQ(engine().prefs().GetString(kVersionPref), "") << "nothing was installed";
 }
 
+TEST_F(DataServiceTest, DamageFoundByALookupBringsThePackedCopyBackAndTheLookupRunsAgain) {
+    DataService service(GameDatabase::databaseName);
+    ASSERT_TRUE(service.GetStageData(1, 2));
+    DamageStageIndex(LocalCopy());
+    log_.Clear();
+    const auto stage = service.GetStageData(1, 3);
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->picture_name, "garden");
+    EXPECT_TRUE(log_.Contains("is damaged (database disk image is malformed); installing the packed copy again",
+                              LogType::Error));
+    EXPECT_TRUE(service.GetStageData(2, 1));
+}
+
+// A damaged packed copy cannot repair a damaged local one: every lookup then says it failed,
+// which callers must never take for "no such stage".
+TEST_F(DataServiceTest, ADatabaseThatStaysUnusableAnswersFailedAndNeverNoRow) {
+    DamageStageIndex(AssetPath("database.db"));
+    DataService service(GameDatabase::databaseName);
+    EXPECT_TRUE(log_.Contains("quick check", LogType::Error));
+    EXPECT_TRUE(log_.Contains("still unusable", LogType::Error));
+    const auto stage = service.GetStageData(1, 2);
+    EXPECT_FALSE(stage);
+    EXPECT_TRUE(stage.failed());
+    EXPECT_TRUE(service.GetStageData(1).failed());
+    EXPECT_TRUE(service.GetStoryData(1).failed());
+    EXPECT_TRUE(service.GetStoryStagesInOrder(1).failed());
+    EXPECT_TRUE(service.GetAllStageData().failed());
+    EXPECT_FALSE(service.AddStageData(1, 9));
+}
+
 TEST_F(DataServiceTest, QueriesFindRowsByKeyAndNothingPastTheEnd) {
     DataService service(GameDatabase::databaseName);
     auto stage = service.GetStageData(2, 3);
@@ -126,6 +161,7 @@ TEST_F(DataServiceTest, QueriesFindRowsByKeyAndNothingPastTheEnd) {
     ASSERT_TRUE(byId);
     EXPECT_EQ(byId->picture_name, "harbour");
     EXPECT_FALSE(service.GetStageData(2, 4)) << "the end of a story is the absence of order + 1";
+    EXPECT_FALSE(service.GetStageData(2, 4).failed()) << "no row is an answer, not a failure";
     EXPECT_FALSE(service.GetStageData(999));
     EXPECT_FALSE(service.GetStoryData(5));
     EXPECT_EQ(service.GetStoryData(3)->description, "STORY_DESC_3");
@@ -185,6 +221,7 @@ TEST_F(GameDatabaseTest, TheServiceOpensOnFirstUseAndClosesWhenTheApplicationQui
     EXPECT_TRUE(log_.Contains("Closing connection"));
     EXPECT_FALSE(service.isOpen());
     EXPECT_FALSE(service.GetStageData(1, 1)) << "a closed connection finds nothing, without crashing";
+    EXPECT_TRUE(service.GetStageData(1, 1).failed());
 }
 
 TEST_F(GameDatabaseTest, TheEditModeServiceIsASeparateConnectionAndWarnsDuringPlay) {

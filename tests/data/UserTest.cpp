@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "data/GameDatabase.h"
 #include "data/HiddenObjectData.h"
 #include "data/User.h"
@@ -35,6 +38,24 @@ protected:
         User::SetClock([this] { return now_; });
     }
     StageData Stage(int story, int order) { return *GameDatabase::Service().GetStageData(story, order); }
+    // The local copy and the packed one that would repair it both damaged: every lookup fails.
+    void BreakDatabase() {
+        DamageStageIndex(AssetPath(GameDatabase::databaseName));
+        GameDatabase::ResetForTests();
+        if (std::filesystem::exists(DataPath(GameDatabase::databaseName)))
+            DamageStageIndex(DataPath(GameDatabase::databaseName));
+    }
+    // A good packed copy again: the next connection replaces the damaged local one.
+    void RepairDatabase() {
+        WriteDatabase(AssetPath(GameDatabase::databaseName), 4, DefaultStages());
+        GameDatabase::ResetForTests();
+    }
+    std::optional<UserData> StoredRecord() {
+        std::string error;
+        auto record = UserDataJson::Parse(StoredPref(User::PREF_USER_DATA), error);
+        EXPECT_TRUE(record) << error;
+        return record;
+    }
 
     LocalDateTime::TimePoint now_;
 };
@@ -123,6 +144,50 @@ TEST_F(UserTest, AStageOpensWhenThePreviousOneIsCompleted) {
     EXPECT_FALSE(User::GetStageSave(1, 9, 99).isUnlocked);
     EXPECT_TRUE(log_.Contains("previousStageData 1 - 8 null", LogType::Error));
     EXPECT_TRUE(log_.Contains("Story key 2 not exist, making new story save"));
+}
+
+// Lookups that failed are no answer: the win is kept, nothing is unlocked or locked on them.
+TEST_F(UserTest, AWinWhileTheDatabaseFailsUnlocksNothingAndDecidesNoLock) {
+    const StageData first = Stage(1, 1);
+    const StageData second = Stage(1, 2);
+    User::data();
+    BreakDatabase();
+    log_.Clear();
+    User::OnStageComplete(first);
+    EXPECT_TRUE(log_.Contains("Stage 1_1 is won, but the content database cannot tell what follows it",
+                              LogType::Error));
+    auto stored = StoredRecord();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->storySaves.at("1").stageSaves.at("1").isCompleted);
+    EXPECT_EQ(stored->stagesPlayed, 1);
+    EXPECT_FALSE(stored->storySaves.count("2")) << "story 2 must not open on a failed lookup";
+    EXPECT_FALSE(User::GetStageSave(second).isUnlocked);
+    EXPECT_TRUE(log_.Contains("Stage 1_2 is left undecided", LogType::Error));
+    User::Save();
+    EXPECT_FALSE(StoredRecord()->storySaves.at("1").stageSaves.count("2")) << "an undecided lock is not saved";
+
+    RepairDatabase();
+    EXPECT_TRUE(User::GetStageSave(second).isUnlocked) << "decided by the rule once the database reads again";
+}
+
+TEST_F(UserTest, StoryOnesFirstStageIsPlayableEvenInARecordMadeWithoutTheDatabase) {
+    BreakDatabase();
+    User::data();  // a new player's record, while nothing can be looked up
+    User::UnlockStory(3);
+    User::Save();
+    EXPECT_TRUE(log_.Contains("still unusable", LogType::Error));
+    EXPECT_TRUE(StoredRecord()->storySaves.at("1").isUnlocked);
+
+    RepairDatabase();
+    User::ResetForTests();  // the next start
+    EXPECT_TRUE(User::GetStageSave(Stage(1, 1)).isUnlocked);
+    EXPECT_TRUE(User::GetStageSave(Stage(3, 1)).isUnlocked) << "an open story opens its first stage";
+    EXPECT_FALSE(User::GetStageSave(Stage(2, 1)).isUnlocked);
+
+    // Stored locked by an earlier version: read as playable.
+    Stored(R"({"version": "23", "storySaves": {"1": {"storyID": 1, "isUnlocked": true, "stageSaves":
+        {"1": {"orderInStory": 1, "stageID": 2, "isUnlocked": false}}}}})");
+    EXPECT_TRUE(User::GetStageSave(Stage(1, 1)).isUnlocked);
 }
 
 TEST_F(UserTest, WinningEmptiesTheFoundListAndARepeatedFindIsListedOnce) {
