@@ -47,9 +47,12 @@ TEST_F(LocalizationTest, FirstLaunchShowsKeysUntilTheCopyIsInstalled) {
 TEST_F(LocalizationTest, CurrentCopyOpensAtOnceAndAnOldVersionIsReplaced) {
     WriteLocalizeDb(LocalCopy(), {{"HELLO", {{"english", "Old hello"}}}});
     engine().prefs().SetString(DataService::kVersionKey, engine().application().version());
+    const std::string halfWritten = LocalCopy().string() + ".tmp";  // left by an install that was killed
+    std::ofstream(halfWritten) << "SQLite format 3";
     {
         auto* owner = engine::GameObject::Create("Owner")->AddComponent<TaskOwner>();
         DataService current("localize.db", *owner);
+        EXPECT_FALSE(std::filesystem::exists(halfWritten));
         ASSERT_NE(current.Connection(), nullptr);
         EXPECT_FALSE(current.installing());
         EXPECT_EQ(current.Connection()->Find("HELLO")->GetString("English"), "Old hello");
