@@ -1,5 +1,6 @@
 // Content and progress data: opening the content database with its first query (a restart on
-// the same version, so no copy), and saving a realistic progress record, sync included.
+// the same version, so no copy; the damage check included), the damage check alone, and
+// saving a realistic progress record, sync included.
 // The save benchmark reports the 99th percentile of single saves as p99_ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -86,6 +87,25 @@ void BM_DatabaseOpenAndFirstQuery(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DatabaseOpenAndFirstQuery)->Unit(benchmark::kMicrosecond);
+
+// The share of the open that the damage check takes: PRAGMA quick_check alone, on a fresh
+// connection each time, as at open.
+void BM_DatabaseQuickCheck(benchmark::State& state) {
+    ScratchFolder folder;
+    const std::string file = (folder.path / "database.db").string();
+    WriteContentDatabase(file);
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+        const int rc = sqlite3_step(statement);
+        benchmark::DoNotOptimize(rc);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_DatabaseQuickCheck)->Unit(benchmark::kMicrosecond);
 
 // Every story touched, a dozen stages each, one stage in play with 20 finds; the store also
 // holds the usual settings.
