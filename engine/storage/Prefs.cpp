@@ -150,7 +150,7 @@ bool Prefs::ReadEntries(const std::string& file, std::string& why) {
             loaded[entry.key] = value->get<float>();
         else
             damaged.push_back({entry.key, entry.text,
-                               ok ? fmt::format("a {} holding {}", type->get<std::string>(), value->dump())
+                               ok ? fmt::format("a {} holding {:.40}", type->get<std::string>(), value->dump())
                                   : "not a typed value"});
     }
     values_ = std::move(loaded);
