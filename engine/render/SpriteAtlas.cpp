@@ -1,8 +1,10 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonExcerpt.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 
@@ -17,6 +19,9 @@ bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name != "." && name != "..";
 }
+
+// Larger than any page side, small enough that every value converts to float exactly enough.
+constexpr double kMaxSpriteNumber = 1 << 24;
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& indexFile) {
@@ -42,7 +47,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& json, const s
     for (const auto& page : doc["pages"]) {
         std::shared_ptr<Texture> tex;
         if (!page.is_string() || !IsPlainFileName(page.get<std::string>())) {
-            Log::Error("Atlas \"{}\": bad page entry {}", label, page.dump());
+            Log::Error("Atlas \"{}\": bad page entry {}", label, JsonExcerpt(page));
         } else {
             const auto path = (std::filesystem::path(folder) / page.get<std::string>()).string();
             tex = Texture::Load(path);
@@ -52,39 +57,49 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& json, const s
     }
     for (const auto& s : doc["sprites"]) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-            Log::Error("Atlas \"{}\": sprite entry without a name: {}", label, s.dump());
+            Log::Error("Atlas \"{}\": sprite entry without a name: {}", label, JsonExcerpt(s));
             continue;
         }
         const std::string name = s["name"].get<std::string>();
-        auto number = [&s](const char* key, double fallback) {
+        // Every number is checked as a double, before any conversion could overflow.
+        bool inRange = true;
+        auto number = [&s, &inRange](const char* key, double fallback) {
             auto it = s.find(key);
-            return it != s.end() && it->is_number() ? it->get<double>() : fallback;
+            if (it == s.end() || !it->is_number()) return fallback;
+            const double v = it->get<double>();
+            if (std::isfinite(v) && std::fabs(v) <= kMaxSpriteNumber) return v;
+            inRange = false;
+            return fallback;
         };
-        const double pageIndex = number("page", 0);
-        const int page = static_cast<int>(pageIndex);
-        if (page < 0 || static_cast<size_t>(page) >= atlas->pages_.size() || page != pageIndex) {
-            Log::Error("Atlas \"{}\": sprite \"{}\" names page {} of {}", label, name, pageIndex, atlas->pages_.size());
+        const double page = number("page", 0);
+        if (!inRange || page < 0 || page >= static_cast<double>(atlas->pages_.size()) || page != std::floor(page)) {
+            Log::Error("Atlas \"{}\": sprite \"{}\" names page {} of {}", label, name,
+                       JsonExcerpt(s.value("page", nlohmann::json(0))), atlas->pages_.size());
             continue;
         }
         const auto& tex = atlas->pages_[static_cast<size_t>(page)];
         if (!tex) continue;  // the page's own error is already logged
-        const Rect rect{static_cast<float>(number("x", 0)), static_cast<float>(number("y", 0)),
-                        static_cast<float>(number("w", 0)), static_cast<float>(number("h", 0))};
-        if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
-            rect.x + rect.width > static_cast<float>(tex->width()) ||
-            rect.y + rect.height > static_cast<float>(tex->height())) {
+        const double x = number("x", 0), y = number("y", 0), w = number("w", 0), h = number("h", 0);
+        const double pivotX = number("pivotX", 0.5), pivotY = number("pivotY", 0.5), ppu = number("ppu", 100);
+        const double borders[4] = {number("borderL", 0), number("borderB", 0), number("borderR", 0),
+                                   number("borderT", 0)};
+        if (!inRange) {
+            Log::Error("Atlas \"{}\": sprite \"{}\" has a number that is not finite or beyond {}", label, name,
+                       kMaxSpriteNumber);
+            continue;
+        }
+        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > tex->width() || y + h > tex->height()) {
             Log::Error("Atlas \"{}\": sprite \"{}\" rectangle lies outside its page", label, name);
             continue;
         }
         auto sprite = std::make_shared<Sprite>();
         sprite->texture = tex;
-        sprite->rect = rect;
-        sprite->pivot = {static_cast<float>(number("pivotX", 0.5)), static_cast<float>(number("pivotY", 0.5))};
-        const double ppu = number("ppu", 100);
+        sprite->rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+        sprite->pivot = {static_cast<float>(pivotX), static_cast<float>(pivotY)};
         sprite->pixelsPerUnit = ppu > 0 ? static_cast<float>(ppu) : 100.f;
         sprite->name = name;
-        sprite->border = {static_cast<float>(number("borderL", 0)), static_cast<float>(number("borderB", 0)),
-                          static_cast<float>(number("borderR", 0)), static_cast<float>(number("borderT", 0))};
+        sprite->border = {static_cast<float>(borders[0]), static_cast<float>(borders[1]), static_cast<float>(borders[2]),
+                          static_cast<float>(borders[3])};
         if (!atlas->sprites_.emplace(name, std::move(sprite)).second)
             Log::Error("Atlas \"{}\": sprite \"{}\" is listed twice; keeping the first", label, name);
     }

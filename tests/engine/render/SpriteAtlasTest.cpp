@@ -68,6 +68,16 @@ TEST_F(SpriteAtlasTest, BadEntriesAreLoggedAndSkipped) {
         {"nameless sprite", R"({"pages":["ui_0.png"],"sprites":[{"w":8,"h":8}]})", "without a name", 0},
         {"duplicate", R"({"pages":["ui_0.png"],"sprites":[{"name":"a","w":8,"h":8},{"name":"a","w":4,"h":4}]})",
          "listed twice", 1},
+        {"page beyond any int", R"({"pages":["ui_0.png"],"sprites":[{"name":"a","page":4294967296,"w":8,"h":8}]})",
+         "names page 4294967296 of 1", 0},
+        {"page too large to convert", R"({"pages":["ui_0.png"],"sprites":[{"name":"a","page":1e300,"w":8,"h":8}]})",
+         "names page 1e+300 of 1", 0},
+        {"fractional page", R"({"pages":["ui_0.png"],"sprites":[{"name":"a","page":0.5,"w":8,"h":8}]})",
+         "names page 0.5 of 1", 0},
+        {"size too large to convert", R"({"pages":["ui_0.png"],"sprites":[{"name":"a","w":1e300,"h":8}]})",
+         "not finite or beyond", 0},
+        {"pivot too large to convert", R"({"pages":["ui_0.png"],"sprites":[{"name":"a","w":8,"h":8,"pivotX":-1e39}]})",
+         "not finite or beyond", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +86,23 @@ TEST_F(SpriteAtlasTest, BadEntriesAreLoggedAndSkipped) {
         ASSERT_TRUE(atlas);
         EXPECT_EQ(atlas->spriteCount(), c.sprites);
         EXPECT_TRUE(log_.Contains(c.logged, LogType::Error));
+    }
+}
+
+TEST_F(SpriteAtlasTest, BadEntriesAreQuotedByAShortExcerptHoweverDeepTheyNest) {
+    // Deep enough that printing the whole entry recursively would overflow the stack.
+    constexpr size_t kDepth = 200000;
+    const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+    auto atlas = SpriteAtlas::Load(WriteIndex(R"({"pages":[)" + deep + R"(],"sprites":[{"nested":)" + deep + "}]}"));
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->spriteCount(), 0u);
+    const auto errors = log_.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("bad page entry [[[["), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("without a name: {\"nested\":[[[["), std::string::npos) << errors[1];
+    for (const auto& e : errors) {
+        EXPECT_LT(e.size(), 200u) << e;
+        EXPECT_EQ(e.substr(e.size() - 3), "...");
     }
 }
 
