@@ -22,6 +22,12 @@ void JsonFieldReader::Fail(const std::string& message) {
     if (error_.empty()) error_ = message;
 }
 
+void JsonFieldReader::Require(std::initializer_list<const char*> keys) {
+    if (!object_.is_object()) return;  // already reported
+    for (const char* key : keys)
+        if (!Find(key)) return Fail(fmt::format("{}: \"{}\" is missing", what_, key));
+}
+
 void JsonFieldReader::WrongType(const char* key, const char* expected) {
     Fail(fmt::format("{}: \"{}\" is not {}", what_, key, expected));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     // The member as an object or array, or null when absent (wrong type is an error).
     const nlohmann::json* Object(const char* key);
     const nlohmann::json* Array(const char* key);
+
+    // Keys the format always writes: an absent one is an error ("... \"key\" is missing").
+    void Require(std::initializer_list<const char*> keys);
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }

@@ -81,11 +81,15 @@ std::optional<PictureData> PictureData::Parse(std::string_view json, std::string
             fields.String("sprite_name", object.sprite_name);
             if (object.sprite_name.empty())
                 fields.Fail(fmt::format("hidden object {} has no sprite_name", data.hiddenObjects.size()));
+            fields.Require({"x", "y"});
             if (!fields.ok()) reader.Fail(fields.error());
             object.id = static_cast<int>(data.hiddenObjects.size());
             data.hiddenObjects.push_back(std::move(object));
         }
     }
+    // A record without one of these was cut short or is not picture data: reading it as a
+    // picture with nothing hidden would count the stage as won. max_zoom has a default.
+    reader.Require({"story_id", "order_in_story", "picture_name", "hiddenObjects"});
     if (!reader.ok()) {
         error = reader.error();
         return std::nullopt;

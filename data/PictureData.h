@@ -39,8 +39,9 @@ public:
     // "..", no control characters.
     static bool IsPlainName(const std::string& pictureName);
 
-    // Reads a document; unknown keys are ignored, absent scales are 1. Nothing, with the
-    // reason in error, for text that is not picture data.
+    // Reads a document; unknown keys are ignored, absent scales are 1 and an absent max_zoom
+    // is unset. Nothing, with the reason in error, for text that is not picture data, including
+    // a record or hidden object that lacks a key the format always writes.
     static std::optional<PictureData> Parse(std::string_view json, std::string& error);
     // Every key, in the documented order.
     std::string ToJson() const;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "data/PictureData.h"
@@ -38,7 +39,8 @@ TEST(PictureDataParseTest, MaxZoomDefaultsToTwoWhenUnsetOrNotPositive) {
     };
     for (const Case& c : {Case{"", 2}, Case{"\"max_zoom\": 0,", 2}, Case{"\"max_zoom\": -1,", 2},
                           Case{"\"max_zoom\": 2.5,", 2.5f}, Case{"\"max_zoom\": 3,", 3}}) {
-        auto data = Parse(std::string("{") + c.maxZoom + "\"hiddenObjects\": []}");
+        auto data = Parse(std::string(R"({"story_id": 1, "order_in_story": 1, "picture_name": "attic",)") +
+                          c.maxZoom + "\"hiddenObjects\": []}");
         ASSERT_TRUE(data) << c.maxZoom;
         EXPECT_FLOAT_EQ(data->GetMaxZoom(), c.expected) << c.maxZoom;
     }
@@ -92,6 +94,34 @@ TEST(PictureDataParseTest, TextThatIsNotPictureDataIsRefusedWithAReason) {
         EXPECT_FALSE(PictureData::Parse(c.text, error)) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
     }
+}
+
+TEST(PictureDataParseTest, ARecordWithoutAKeyTheFormatAlwaysWritesIsDamaged) {
+    const nlohmann::json good = nlohmann::json::parse(R"({"story_id": 3, "order_in_story": 2,
+        "picture_name": "forest", "max_zoom": 3,
+        "hiddenObjects": [{"x": 1, "y": 2, "scale_x": 1, "scale_y": 1, "sprite_name": "acorn"}]})");
+    ASSERT_TRUE(Parse(good.dump()));
+    EXPECT_FALSE(Parse("{}")) << "an empty record is not a stage without objects";
+    for (const char* key : {"story_id", "order_in_story", "picture_name", "hiddenObjects"}) {
+        nlohmann::json damaged = good;
+        damaged.erase(key);
+        std::string error;
+        EXPECT_FALSE(PictureData::Parse(damaged.dump(), error)) << key;
+        EXPECT_NE(error.find(std::string("\"") + key + "\" is missing"), std::string::npos) << error;
+    }
+    for (const char* key : {"x", "y", "sprite_name"}) {
+        nlohmann::json damaged = good;
+        damaged["hiddenObjects"][0].erase(key);
+        std::string error;
+        EXPECT_FALSE(PictureData::Parse(damaged.dump(), error)) << key;
+        EXPECT_NE(error.find("hidden object 0"), std::string::npos) << error;
+    }
+    // Keys with a documented default may be left out.
+    nlohmann::json defaults = good;
+    defaults.erase("max_zoom");
+    defaults["hiddenObjects"][0].erase("scale_x");
+    defaults["hiddenObjects"][0].erase("scale_y");
+    EXPECT_TRUE(Parse(defaults.dump()));
 }
 
 TEST(PictureDataParseTest, WritingAndReadingBackKeepsEveryField) {
@@ -189,9 +219,12 @@ TEST_F(PictureLoadTest, TheByOrderLookupUsesTheByOrderPaths) {
 }
 
 TEST_F(PictureLoadTest, DamagedDataOrAnUnsafeNameGivesNothingRatherThanAWonStage) {
-    WriteAsset("StageData/forest_Data.json", "{\"hiddenObjects\": [{\"x\": ");
-    EXPECT_FALSE(StageResLoader::LoadStagePictureData(3, "forest"));
-    EXPECT_TRUE(log_.Contains("Picture data of forest cannot be read", LogType::Error));
+    for (const char* damaged : {"{\"hiddenObjects\": [{\"x\": ", "{}"}) {
+        log_.Clear();
+        WriteAsset("StageData/forest_Data.json", damaged);
+        EXPECT_FALSE(StageResLoader::LoadStagePictureData(3, "forest")) << damaged;
+        EXPECT_TRUE(log_.Contains("Picture data of forest cannot be read", LogType::Error)) << damaged;
+    }
     WriteAsset("secret_Data.json", Doc("outside"));
     EXPECT_FALSE(StageResLoader::LoadStagePictureData(3, "../secret"));
     EXPECT_FALSE(fs::exists(DataPath("Resources/secret_Data.json")));
