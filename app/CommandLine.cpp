@@ -79,6 +79,11 @@ const std::map<std::string, Setter>& ValueOptions() {
              o.assetsDir = v;
              return "";
          }},
+        {"--content-dir", [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--content-dir needs a folder";
+             o.contentDir = v;
+             return "";
+         }},
         {"--device", [](Options& o, const std::string& v) -> std::string {
              auto parts = Split(v, 'x');
              int w = 0, h = 0;
@@ -177,6 +182,7 @@ std::string CommandLine::Usage() {
            "  --screenshot PATH      save the last frame as PNG at exit\n"
            "  --data-dir DIR         persistent data folder\n"
            "  --assets-dir DIR       packed assets folder\n"
+           "  --content-dir DIR      content sources the level editor saves into\n"
            "  --device WxH           screen size in pixels (default 1080x1920)\n"
            "  --dpi N                screen density\n"
            "  --safe-area X,Y,W,H    safe area in pixels, origin bottom-left\n"

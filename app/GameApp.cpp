@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/CommandLine.h"
+#include "app/ContentFolder.h"
 #include "app/GameLoop.h"
 #include "app/GameServices.h"
 #include "app/ScriptFile.h"
@@ -31,6 +32,7 @@ engine::EngineConfig EngineConfigFor(const Options& o) {
     if (o.safeArea) config.safeArea = *o.safeArea;
     config.dataDir = o.dataDir;
     config.assetsDir = o.assetsDir;
+    config.contentDir = ContentFolder::Default(o.contentDir);
     config.language = o.language;
     // Every random choice follows the seed: a headless run repeats itself unless told
     // otherwise, a windowed one differs each time.

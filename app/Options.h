@@ -18,6 +18,7 @@ struct Options {
     std::string screenshot;         // written from the last frame at exit
     std::string dataDir;
     std::string assetsDir;
+    std::string contentDir;  // where the level editor saves; "" = the default (see ContentFolder)
     int deviceWidth = 1080;
     int deviceHeight = 1920;
     std::optional<float> dpi;

@@ -23,8 +23,11 @@ bool OnPhone() {
     return platform == "Android" || platform == "iOS";
 }
 
+const std::string& ContentFolder() { return engine::Engine::Current().paths().ContentSource(); }
+
 std::string FileForResource(const std::string& resourcePath) {
-    return engine::Engine::Current().paths().PersistentData() + "/Resources/" + resourcePath + ".json";
+    if (ContentFolder().empty()) return {};
+    return ContentFolder() + "/" + resourcePath + ".json";
 }
 
 }  // namespace
@@ -117,6 +120,10 @@ bool PictureData::SavePictureData(float pictureWidthPixels) {
         return false;
     }
     if (max_zoom <= 0 && pictureWidthPixels > Const::BIG_PICTURE_WIDTH) max_zoom = Const::ZOOM_MAX_BIG_PICTURE;
+    if (ContentFolder().empty()) {
+        engine::Log::Error("Can't save picture data: no content folder (start the game with --content-dir DIR)");
+        return false;
+    }
     const std::string path = picture_name.empty() ? GetFilePath(story_id, order_in_story) : GetFilePath(picture_name);
     if (path.empty()) return false;
     std::string why;

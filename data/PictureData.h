@@ -28,8 +28,9 @@ public:
 
     // "StageData/{picture}_Data", the packed text resource.
     static std::string GetResPath(const std::string& pictureName);
-    // The editable source file in the data folder ("{data}/Resources/StageData/..._Data.json"),
-    // or "" (logged) for a picture name that is not a plain file name.
+    // The editable source file in the content folder ("{content}/StageData/..._Data.json"),
+    // where the level editor saves; "" without a content folder, or (logged) for a picture
+    // name that is not a plain file name.
     static std::string GetFilePath(const std::string& pictureName);
     // "{story}_{order}_Data", for pictures without a name.
     static std::string GetPicDataFileName(int storyId, int orderInStory);
@@ -47,7 +48,8 @@ public:
     std::string ToJson() const;
 
     // Saves the editable source file (authoring only). A picture wider than the big-picture
-    // width whose max_zoom is still unset gets the big-picture zoom. Refused on phones.
+    // width whose max_zoom is still unset gets the big-picture zoom. Refused (logged) on phones
+    // and without a content folder.
     bool SavePictureData(float pictureWidthPixels = 0);
 };
 

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <stdexcept>
 
+#include "analytics/DebugManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -33,22 +35,28 @@ std::string LoadTextResource(const std::string& path) {
     return {};
 }
 
-// The shared steps of both lookups: packed text over the source file, else a new record if
-// the picture exists.
+// The shared steps of both lookups. The packed copy is what players get; a development build
+// reads the level editor's source file first, so that its saves show without a rebuild. A
+// missing picture data file gives a new record in memory: loading never writes.
 std::optional<PictureData> LoadPictureData(const std::string& label, const std::string& filePath,
-                                           const std::string& resPath, const StageResLoader::SpritePtr& picture,
+                                           const std::string& resPath,
+                                           const std::function<StageResLoader::SpritePtr()>& loadPicture,
                                            PictureData blank, const std::string& missingPath) {
-    std::string text = ReadFileIfPresent(filePath);
-    if (std::string packed = LoadTextResource(resPath); !packed.empty()) text = std::move(packed);
-    if (!text.empty()) {
+    if (DebugManager::IsDevelopmentBuild()) {
+        if (const std::string source = ReadFileIfPresent(filePath); !source.empty()) {
+            std::string error;
+            if (auto data = PictureData::Parse(source, error)) return data;
+            engine::Log::Error("Picture data source {} cannot be read, using the packed copy: {}", filePath, error);
+        }
+    }
+    if (const std::string packed = LoadTextResource(resPath); !packed.empty()) {
         std::string error;
-        auto data = PictureData::Parse(text, error);
+        auto data = PictureData::Parse(packed, error);
         if (!data) engine::Log::Error("Picture data of {} cannot be read: {}", label, error);
         return data;
     }
-    if (picture) {
+    if (loadPicture()) {
         engine::Log::Info("Picture json data not exist, making new one");
-        blank.SavePictureData(picture->rect.width);
         return blank;
     }
     engine::Log::Error("Picture image not found in path {}", missingPath);
@@ -158,7 +166,8 @@ std::optional<PictureData> StageResLoader::LoadStagePictureData(int storyId, con
     blank.picture_name = pictureName;
     blank.story_id = storyId;
     return LoadPictureData(pictureName, PictureData::GetFilePath(pictureName), PictureData::GetResPath(pictureName),
-                           LoadPictureSprite(storyId, pictureName), std::move(blank), "StageImages/" + pictureName);
+                           [&] { return LoadPictureSprite(storyId, pictureName); }, std::move(blank),
+                           "StageImages/" + pictureName);
 }
 
 std::optional<PictureData> StageResLoader::LoadStagePictureData(int storyId, int orderInStory) {
@@ -167,7 +176,7 @@ std::optional<PictureData> StageResLoader::LoadStagePictureData(int storyId, int
     blank.order_in_story = orderInStory;
     return LoadPictureData(PictureData::GetPicDataFileName(storyId, orderInStory),
                            PictureData::GetFilePath(storyId, orderInStory), PictureData::GetResPath(storyId, orderInStory),
-                           LoadPictureSprite(storyId, orderInStory), std::move(blank),
+                           [&] { return LoadPictureSprite(storyId, orderInStory); }, std::move(blank),
                            fmt::format("{0}/LEVEL_{1}", GetStageResFolder(storyId, orderInStory), orderInStory));
 }
 

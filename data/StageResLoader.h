@@ -58,9 +58,10 @@ public:
     static SpritePtr LoadSpriteMiniGame(const std::string& name, const std::string& mode,
                                         const std::string& assetGroup, const std::string& objName);
 
-    // The picture data of a stage: the packed resource, else the editable source file, else a
-    // new empty record when the picture exists, else nothing (logged). Damaged data gives
-    // nothing, logged: a stage must not count as won because its data could not be read.
+    // The picture data of a stage: in a development build the editable source file when it
+    // reads, else the packed resource, else a new empty record (not saved) when the picture
+    // exists, else nothing (logged). Damaged packed data gives nothing, logged: a stage must
+    // not count as won because its data could not be read.
     static std::optional<PictureData> LoadStagePictureData(int storyId, const std::string& pictureName);
     static std::optional<PictureData> LoadStagePictureData(int storyId, int orderInStory);
 

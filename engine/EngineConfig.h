@@ -17,6 +17,7 @@ struct EngineConfig {
     double fixedStep = 1.0 / 60.0;  // > 0: fixed-step clock; 0: system clock
     std::string dataDir;       // persistent data folder ("" = XDG default)
     std::string assetsDir;     // packed assets folder ("" = next to the executable)
+    std::string contentDir;    // editable content sources for authoring tools ("" = none)
     std::string language;      // system language override ("" = from the environment)
     Rect safeArea;             // pixels, origin bottom-left (empty = the whole screen)
     std::string windowTitle = "Quillmoor";

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 Paths::Paths(const EngineConfig& config)
     : data_(ResolveDataFolder(config.dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))),
-      package_(ResolvePackageFolder(config.assetsDir, ExecutablePath())) {
+      package_(ResolvePackageFolder(config.assetsDir, ExecutablePath())),
+      content_(config.contentDir) {
     std::error_code ec;
     fs::create_directories(data_, ec);
     if (ec) Log::Error("paths: cannot create the data folder {}: {}", data_, ec.message());

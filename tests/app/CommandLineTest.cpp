@@ -40,12 +40,14 @@ TEST(CommandLineTest, GoodCommandLines) {
              EXPECT_EQ(o.safeArea->height, 1200);
              EXPECT_FLOAT_EQ(*o.dpi, 320.5f);
          }},
-        {{"--script", "s.txt", "--screenshot", "out/a.png", "--data-dir", "/d", "--assets-dir", "/a"},
+        {{"--script", "s.txt", "--screenshot", "out/a.png", "--data-dir", "/d", "--assets-dir", "/a",
+          "--content-dir", "/src/assets"},
          [](const Options& o) {
              EXPECT_EQ(o.script, "s.txt");
              EXPECT_EQ(o.screenshot, "out/a.png");
              EXPECT_EQ(o.dataDir, "/d");
              EXPECT_EQ(o.assetsDir, "/a");
+             EXPECT_EQ(o.contentDir, "/src/assets");
          }},
         {{"--language", "French", "--seed", "18446744073709551615"},
          [](const Options& o) {
@@ -98,6 +100,7 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineErrors) {
         {{"--push", "novalue"}, "--push"},
         {{"--push", "=v"}, "--push"},
         {{"--scene", ""}, "--scene"},
+        {{"--content-dir", ""}, "--content-dir needs a folder"},
         {{"--headless=yes"}, "takes no value"},
     };
     for (auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "analytics/DebugManager.h"
 #include "analytics/FirebaseManager.h"
 #include "data/GameDatabase.h"
 #include "data/PlayerItem.h"
@@ -38,6 +39,7 @@ void DataTest::ResetStores() {
     PlayerItem::ResetForTests();
     localization::LocalizationController::ResetForTests();
     FirebaseManager::ResetForTests();
+    DebugManager::ResetForTests();
 }
 
 std::vector<StageRow> DataTest::DefaultStages() {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "analytics/DebugManager.h"
 #include "data/PictureData.h"
 #include "data/StageResLoader.h"
 #include "engine/render/Sprite.h"
@@ -159,6 +160,10 @@ TEST(PictureDataPathTest, PathsFollowTheContentLayout) {
 
 class PictureLoadTest : public DataTest {
 protected:
+    void Configure(engine::EngineConfig& config) override {
+        DataTest::Configure(config);
+        config.contentDir = content_.str();
+    }
     void SetUp() override {
         DataTest::SetUp();
         WriteAtlas("StageImages/AtlasStory_3", {"forest", "camp", "LEVEL_2", "acorn"}, 24, 16);
@@ -169,7 +174,7 @@ protected:
                firstObject + R"("}]})";
     }
     void WriteSourceFile(const std::string& resPath, const std::string& text) {
-        const fs::path file = DataPath("Resources/" + resPath + ".json");
+        const fs::path file = content_.path() / (resPath + ".json");
         fs::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
@@ -179,29 +184,71 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    static std::string FirstObject(const std::optional<PictureData>& data) {
+        return data && !data->hiddenObjects.empty() ? data->hiddenObjects[0].sprite_name : "(none)";
+    }
+    // Every file under a folder, so that a test can see that loading wrote nothing.
+    static std::vector<std::string> FilesUnder(const fs::path& folder) {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder).string());
+        return files;
+    }
+
+    engine::testing::TempDir content_;
 };
 
-TEST_F(PictureLoadTest, ThePackedResourceWinsOverTheSourceFile) {
-    WriteSourceFile("StageData/forest_Data", Doc("from source"));
-    auto fromSource = StageResLoader::LoadStagePictureData(3, "forest");
-    ASSERT_TRUE(fromSource);
-    EXPECT_EQ(fromSource->hiddenObjects.at(0).sprite_name, "from source");
-
+TEST_F(PictureLoadTest, ADevelopmentBuildPrefersTheEditorsSourceFileWhilePlayersGetThePackedCopy) {
     WriteAsset("StageData/forest_Data.json", Doc("from package"));
-    auto packed = StageResLoader::LoadStagePictureData(3, "forest");
-    ASSERT_TRUE(packed);
-    EXPECT_EQ(packed->hiddenObjects.at(0).sprite_name, "from package");
+    WriteSourceFile("StageData/forest_Data", Doc("from source"));
+    EXPECT_EQ(PictureData::GetFilePath("forest"), (content_.path() / "StageData/forest_Data.json").string());
+    struct Case {
+        bool developmentBuild;
+        const char* expected;
+    };
+    for (const Case& c : {Case{true, "from source"}, Case{false, "from package"}}) {
+        DebugManager::SetDevelopmentBuildForTests(c.developmentBuild);
+        EXPECT_EQ(FirstObject(StageResLoader::LoadStagePictureData(3, "forest")), c.expected)
+            << "development build: " << c.developmentBuild;
+    }
+
+    // A source file that does not read leaves the packed copy in play, with the reason logged.
+    DebugManager::SetDevelopmentBuildForTests(true);
+    WriteSourceFile("StageData/forest_Data", "{\"hiddenObjects\": [");
+    EXPECT_EQ(FirstObject(StageResLoader::LoadStagePictureData(3, "forest")), "from package");
+    EXPECT_TRUE(log_.Contains("forest_Data.json cannot be read, using the packed copy", LogType::Error));
 }
 
-TEST_F(PictureLoadTest, APictureWithoutDataGetsAnEmptyRecord) {
-    auto data = StageResLoader::LoadStagePictureData(3, "camp");
+TEST_F(PictureLoadTest, TheEditorsSaveOfAPackedPictureIsWhatTheNextLoadReads) {
+    DebugManager::SetDevelopmentBuildForTests(true);
+    WriteAsset("StageData/forest_Data.json", Doc("from package"));
+    auto data = StageResLoader::LoadStagePictureData(3, "forest");
     ASSERT_TRUE(data);
-    EXPECT_TRUE(log_.Contains("Picture json data not exist, making new one"));
-    EXPECT_EQ(data->picture_name, "camp");
-    EXPECT_EQ(data->story_id, 3);
-    EXPECT_TRUE(data->hiddenObjects.empty());
-    EXPECT_EQ(data->max_zoom, -1);
-    EXPECT_FLOAT_EQ(data->GetMaxZoom(), 2);
+    data->hiddenObjects.push_back(Object(1, 2, 1, 1, "3_2_cup"));
+    ASSERT_TRUE(data->SavePictureData(24));
+    auto reloaded = StageResLoader::LoadStagePictureData(3, "forest");
+    ASSERT_TRUE(reloaded);
+    ASSERT_EQ(reloaded->hiddenObjects.size(), 2u);
+    EXPECT_EQ(reloaded->hiddenObjects[1].sprite_name, "3_2_cup");
+    EXPECT_EQ(FilesUnder(content_.path()), std::vector<std::string>{"StageData/forest_Data.json"});
+    EXPECT_EQ(ReadFile(AssetPath("StageData/forest_Data.json")), Doc("from package")) << "the package is untouched";
+}
+
+TEST_F(PictureLoadTest, APictureWithoutDataGetsAnEmptyRecordAndNothingIsWritten) {
+    WriteAsset("StageData/forest_Data.json", "");  // empty, as if cut to nothing
+    for (const char* picture : {"camp", "forest"}) {
+        log_.Clear();
+        auto data = StageResLoader::LoadStagePictureData(3, picture);
+        ASSERT_TRUE(data) << picture;
+        EXPECT_TRUE(log_.Contains("Picture json data not exist, making new one"));
+        EXPECT_EQ(data->picture_name, picture);
+        EXPECT_EQ(data->story_id, 3);
+        EXPECT_TRUE(data->hiddenObjects.empty());
+        EXPECT_EQ(data->max_zoom, -1);
+        EXPECT_FLOAT_EQ(data->GetMaxZoom(), 2);
+    }
+    EXPECT_TRUE(FilesUnder(content_.path()).empty());
+    EXPECT_FALSE(fs::exists(DataPath("Resources")));
 }
 
 TEST_F(PictureLoadTest, NeitherPictureNorDataGivesNothingWithTheImagePath) {
@@ -227,7 +274,7 @@ TEST_F(PictureLoadTest, DamagedDataOrAnUnsafeNameGivesNothingRatherThanAWonStage
     }
     WriteAsset("secret_Data.json", Doc("outside"));
     EXPECT_FALSE(StageResLoader::LoadStagePictureData(3, "../secret"));
-    EXPECT_FALSE(fs::exists(DataPath("Resources/secret_Data.json")));
+    EXPECT_TRUE(FilesUnder(content_.path()).empty());
 }
 
 TEST_F(PictureLoadTest, SavingWritesTheSourceFileWithTheBigPictureZoom) {
@@ -248,6 +295,19 @@ TEST_F(PictureLoadTest, SavingWritesTheSourceFileWithTheBigPictureZoom) {
         EXPECT_FLOAT_EQ(back->max_zoom, c.saved) << c.maxZoom << " at " << c.width;
         EXPECT_EQ(back->hiddenObjects.at(0).sprite_name, "lamp");
     }
+}
+
+// Without a content folder (an installed game) the editor has nowhere to save.
+class PictureSaveWithoutContentFolderTest : public DataTest {};
+
+TEST_F(PictureSaveWithoutContentFolderTest, SavingIsRefusedAndNothingIsWritten) {
+    PictureData data;
+    data.picture_name = "attic";
+    data.hiddenObjects.push_back(Object(0.5f, 0.25f, 1, 1, "lamp"));
+    EXPECT_EQ(PictureData::GetFilePath("attic"), "");
+    EXPECT_FALSE(data.SavePictureData(2160));
+    EXPECT_TRUE(log_.Contains("no content folder (start the game with --content-dir DIR)", LogType::Error));
+    EXPECT_FALSE(fs::exists(DataPath("Resources")));
 }
 
 TEST_F(PictureLoadTest, SpritesComeFromTheStoryAndThumbnailAtlases) {
