@@ -41,6 +41,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     audio_ = std::make_unique<AudioSystem>(config_.audio);
     renderer_ = CreateRenderer(config_);
     pipeline_ = std::make_unique<RenderPipeline>(world_, *renderer_, *device_);
+    // A screen's pictures (a story atlas is about 100 MB decoded) go with the last screen that
+    // used them, before the next scene is built.
+    releaseUnusedOnUnload_ = world_.scenes().sceneUnloaded.Connect([this](Scene&) { resources_->ReleaseUnused(); });
 }
 
 Engine::~Engine() {

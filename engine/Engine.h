@@ -5,6 +5,7 @@
 
 #include "engine/EngineConfig.h"
 #include "engine/core/Context.h"
+#include "engine/core/Event.h"
 #include "engine/core/LiveInstance.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -106,6 +107,8 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<RenderPipeline> pipeline_;
+    // After the resources it sweeps, so that it is cut before they go.
+    ScopedConnection releaseUnusedOnUnload_;
     Random random_;
     Context context_;
     LiveInstance<Engine> live_{this};

@@ -112,6 +112,8 @@ std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(const std::string& name) co
         Log::Error("Atlas \"{}\" has no sprite \"{}\"", label_, name);
         return nullptr;
     }
+    // Shares the atlas's count: the cache sees the atlas in use while the sprite is.
+    if (auto self = weak_from_this().lock()) return std::shared_ptr<const Sprite>(std::move(self), it->second.get());
     return it->second;
 }
 

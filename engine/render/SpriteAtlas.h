@@ -9,8 +9,9 @@
 namespace engine {
 
 // Named sprites cut from page images. The JSON index lists the pages (file names next to the
-// index) and each sprite's page, pixel rectangle, pivot and pixels per unit.
-class SpriteAtlas {
+// index) and each sprite's page, pixel rectangle, pivot and pixels per unit. A sprite handed
+// out holds its atlas, so an atlas is in use for as long as any of its sprites is.
+class SpriteAtlas : public std::enable_shared_from_this<SpriteAtlas> {
 public:
     // Logs and returns null when the index cannot be read; a page that fails to load drops
     // only its own sprites (logged).

@@ -136,6 +136,19 @@ std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& path) {
     return clip;
 }
 
+namespace {
+template <typename Cache>
+size_t EraseUnshared(Cache& cache) {
+    return std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+}  // namespace
+
+size_t Resources::ReleaseUnused() {
+    // Sprites first: a loose sprite is what holds its texture.
+    const size_t sprites = EraseUnshared(sprites_);
+    return sprites + EraseUnshared(textures_) + EraseUnshared(atlases_);
+}
+
 void Resources::Clear() {
     textures_.clear();
     sprites_.clear();

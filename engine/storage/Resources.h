@@ -17,7 +17,8 @@ class AudioClip;
 
 // Loads packed resources by path relative to the assets folder. A path that is absolute or
 // climbs out with ".." is refused. Textures, sprites, atlases and clips are cached by path
-// until Clear(); a failed load logs an error and gives null (or empty).
+// until Clear(); ReleaseUnused() drops the pictures nothing holds any more (the engine runs it
+// whenever a scene is unloaded). A failed load logs an error and gives null (or empty).
 class Resources {
 public:
     // No packed file is larger (the content database is the largest, a few megabytes).
@@ -39,6 +40,10 @@ public:
     nlohmann::json LoadRecord(const std::string& path);
     bool Exists(const std::string& path) const;
     void Clear();
+    // Drops the cached textures, sprites and atlases that only the cache still holds (a sprite
+    // of an atlas holds its atlas); returns how many went. Clips stay: they are small and the
+    // mixer may still be reading one.
+    size_t ReleaseUnused();
 
     // The file a resource path names inside the package, or nothing (logged) if the path may
     // not be used. Exposed for the loaders of other modules.

@@ -7,7 +7,10 @@
 
 #include "engine/EngineConfig.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Paths.h"
@@ -118,6 +121,11 @@ struct MediaResourcesTest : testing::HeadlessTest {
         SDL_FreeSurface(s);
         WriteWav(assets.path() / "Audio/beep.wav", 22050, 2205);
         std::ofstream(assets.path() / "Pictures/fake.png") << "not a picture";
+        s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        IMG_SavePNG(s, (assets.path() / "Pictures/story_0.png").c_str());
+        SDL_FreeSurface(s);
+        std::ofstream(assets.path() / "Pictures/story.json")
+            << R"({"pages":["story_0.png"],"sprites":[{"name":"a","w":8,"h":8},{"name":"b","x":8,"w":8,"h":8}]})";
         config.assetsDir = assets.str();
     }
     testing::TempDir assets;
@@ -146,6 +154,54 @@ TEST_F(MediaResourcesTest, PicturesAndClipsLoadOnceUntilCleared) {
 
     EXPECT_EQ(res.LoadTexture("Pictures/fake"), nullptr);
     EXPECT_TRUE(log_.Contains("could not be decoded", LogType::Error));
+}
+
+// A screen that shows one sprite, the way stage screens hold their atlas sprites.
+class ShowsSprite : public Component {
+public:
+    std::shared_ptr<const Sprite> sprite;
+};
+
+TEST_F(MediaResourcesTest, PicturesGoWithTheLastSceneThatUsedThem) {
+    auto& res = engine().resources();
+    auto& scenes = engine().scenes();
+    std::weak_ptr<SpriteAtlas> atlas;
+    std::weak_ptr<Texture> looseTexture;
+    scenes.RegisterBuilder("Stage", [&](Scene&) {
+        auto loaded = res.LoadAtlas("Pictures/story");
+        ASSERT_TRUE(loaded);
+        atlas = loaded;
+        GameObject::Create("Picture")->AddComponent<ShowsSprite>()->sprite = loaded->GetSprite("a");
+        auto loose = res.LoadSprite("Pictures/dot");
+        ASSERT_TRUE(loose);
+        looseTexture = loose->texture;
+        GameObject::Create("Dot")->AddComponent<ShowsSprite>()->sprite = loose;
+    });
+    scenes.RegisterBuilder("Popup", [](Scene&) {});
+    scenes.RegisterBuilder("Home", [](Scene&) {});
+
+    scenes.LoadScene("Stage");
+    RunFrames(1);
+    ASSERT_FALSE(atlas.expired());
+    // A popup closing over the stage sweeps, but the stage's sprites still hold their atlas.
+    scenes.LoadScene("Popup", LoadSceneMode::Additive);
+    RunFrames(1);
+    scenes.UnloadSceneAsync(scenes.FindByName("Popup")->handle());
+    RunFrames(1);
+    EXPECT_FALSE(atlas.expired());
+    EXPECT_EQ(res.LoadAtlas("Pictures/story"), atlas.lock()) << "still the cached one, not loaded again";
+
+    // Something outside any scene may keep a picture: it stays for as long as it is held.
+    std::shared_ptr<Texture> kept = res.LoadTexture("Pictures/dot");
+    ASSERT_TRUE(kept);
+    scenes.LoadScene("Home");
+    RunFrames(1);
+    EXPECT_TRUE(atlas.expired()) << "the atlas went with the stage";
+    EXPECT_FALSE(looseTexture.expired());
+    EXPECT_EQ(res.LoadTexture("Pictures/dot"), kept);
+    kept.reset();
+    EXPECT_EQ(res.ReleaseUnused(), 1u);
+    EXPECT_TRUE(looseTexture.expired());
 }
 
 }  // namespace
