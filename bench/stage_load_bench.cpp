@@ -14,15 +14,14 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolders.h"
 #include "data/PictureData.h"
 #include "data/StageResLoader.h"
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/storage/Resources.h"
 
@@ -33,29 +32,7 @@ namespace fs = std::filesystem;
 constexpr int kStory = 1;
 constexpr const char* kPicture = "kitchen_1";
 
-// <build>/bench/../bin/assets, found from the running program.
-fs::path BakedAssets() {
-    std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);
-    if (!base) return {};
-    std::error_code ec;
-    return fs::weakly_canonical(fs::path(base.get()) / ".." / "bin" / "assets", ec);
-}
-
-// A data folder that goes with the benchmark, so no player's saves are touched.
-struct ScratchFolder {
-    ScratchFolder() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("qm-stagebench-" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    fs::path path;
-};
+using bench_folders::BakedAssets;
 
 // The page image files the story atlas index lists, or the reason they cannot be used.
 struct AtlasPages {
@@ -88,13 +65,7 @@ AtlasPages ReadAtlasPages(const fs::path& assets) {
 struct StageBench {
     StageBench() : assets(BakedAssets()), pages(ReadAtlasPages(assets)) {
         if (!pages.error.empty()) return;
-        engine::Log::SetEcho(false);
-        engine::EngineConfig config;
-        config.headless = true;
-        config.render = false;
-        config.dataDir = (scratch.path / "data").string();
-        config.assetsDir = assets.string();
-        engine = std::make_unique<engine::Engine>(config);
+        engine = bench_folders::BakedContentEngine(scratch, assets);
         if (!fs::exists(assets / (qm::PictureData::GetResPath(kPicture) + ".json")))
             pages.error = "no picture data for " + std::string(kPicture) + " in " + assets.string();
     }
@@ -124,7 +95,7 @@ struct StageBench {
         return decoded;
     }
 
-    ScratchFolder scratch;
+    bench_folders::ScratchFolder scratch{"qm-stagebench-"};
     fs::path assets;
     AtlasPages pages;
     std::unique_ptr<engine::Engine> engine;
