@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonExcerpt.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PrefsDocument.h"
@@ -150,7 +151,7 @@ bool Prefs::ReadEntries(const std::string& file, std::string& why) {
             loaded[entry.key] = value->get<float>();
         else
             damaged.push_back({entry.key, entry.text,
-                               ok ? fmt::format("a {} holding {:.40}", type->get<std::string>(), value->dump())
+                               ok ? fmt::format("a {} holding {}", type->get<std::string>(), JsonExcerpt(*value, 40))
                                   : "not a typed value"});
     }
     values_ = std::move(loaded);
