@@ -64,7 +64,7 @@ std::string PictureData::GetFilePath(int storyId, int orderInStory) {
 }
 
 std::optional<PictureData> PictureData::Parse(std::string_view json, std::string& error) {
-    auto doc = BoundedJson::Parse(json, kLimits, error);
+    auto doc = engine::BoundedJson::Parse(json, kLimits, error);
     if (!doc) return std::nullopt;
     JsonFieldReader reader(*doc, "picture data");
     PictureData data;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/BoundedJson.h"
+#include "engine/storage/BoundedJson.h"
 #include "data/HiddenObjectData.h"
 
 namespace qm {
@@ -22,7 +22,7 @@ public:
 
     static constexpr float kDefaultMaxZoom = 2;
     // Picture data is small: a few hundred objects at most.
-    static constexpr BoundedJson::Limits kLimits{1 << 20, 8};
+    static constexpr engine::BoundedJson::Limits kLimits{1 << 20, 8};
 
     float GetMaxZoom() const { return max_zoom > 0 ? max_zoom : kDefaultMaxZoom; }
 

@@ -84,7 +84,7 @@ std::string UserDataJson::ToJson(const UserData& data) {
 }
 
 std::optional<UserData> UserDataJson::Parse(std::string_view text, std::string& error, std::string* warning) {
-    auto doc = BoundedJson::Parse(text, kLimits, error);
+    auto doc = engine::BoundedJson::Parse(text, kLimits, error);
     if (!doc) return std::nullopt;
     UserData data;
     JsonFieldReader r(*doc, "progress record");

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/BoundedJson.h"
+#include "engine/storage/BoundedJson.h"
 #include "data/UserData.h"
 
 namespace qm {
@@ -15,7 +15,7 @@ namespace qm {
 class UserDataJson {
 public:
     // A realistic record is a few kilobytes; the cap leaves room for years of play.
-    static constexpr BoundedJson::Limits kLimits{4 << 20, 12};
+    static constexpr engine::BoundedJson::Limits kLimits{4 << 20, 12};
 
     static std::string ToJson(const UserData& data);
     // Nothing, with the reason in error, for text that is not a progress record. A free-hint

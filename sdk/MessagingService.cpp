@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
@@ -120,8 +121,12 @@ void MessagingService::SchedulePoll() {
 
 std::optional<PushMessage> MessagingService::ParseMessage(const std::string& text,
                                                           std::string& error) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // Non-string values are written back out as text, and writing recurses: the depth cap keeps
+    // a small file of brackets from exhausting the worker's stack.
+    auto parsed = engine::BoundedJson::Parse(text, {kMaxInboxFileBytes, kMaxInboxDepth}, error);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& doc = *parsed;
+    if (!doc.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }

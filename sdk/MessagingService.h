@@ -31,7 +31,8 @@ struct PermissionOutcome {
 // the launch notification, given to every listener when it subscribes) and from JSON files dropped
 // into "inbox/" in the data folder:
 // {"from": "...", "data": {"key": "value"}} or a flat object of keys and values. Each file is read
-// once and removed; a file that cannot be read is renamed "*.rejected" with a logged error.
+// once and removed; a file that cannot be read (or is larger or deeper than the caps below) is
+// renamed "*.rejected" with a logged error.
 // Token, message and permission callbacks run on the SDK's worker thread.
 class MessagingService {
   public:
@@ -45,6 +46,8 @@ class MessagingService {
         std::string token = "stand-in-registration-token";
     };
     static constexpr size_t kMaxInboxFileBytes = 64 * 1024;
+    // Push data is flat; a value may hold a little structure of its own.
+    static constexpr int kMaxInboxDepth = 8;
 
     MessagingService();
 

@@ -87,6 +87,32 @@ TEST_F(PushMessagingTest, InboxFilesBecomeMessagesAndBadOnesAreSetAside) {
     EXPECT_TRUE(log_.Contains("push inbox: d.json is not a message", engine::LogType::Error));
 }
 
+// Brackets nested inside a message's data value: {"data": {"k": [[...]]}} is that many + 2 deep.
+std::string NestedValue(int arrays) {
+    return R"({"data": {"k": )" + std::string(arrays, '[') + std::string(arrays, ']') + "}}";
+}
+
+TEST_F(PushMessagingTest, InboxFilesNestedPastTheCapAreSetAsideWithoutWalkingThem) {
+    constexpr int kCap = sdk::MessagingService::kMaxInboxDepth;
+    // A file well under the size cap, deep enough to overflow the worker's stack if written back out.
+    const std::string deep = NestedValue(32000);
+    ASSERT_LE(deep.size(), sdk::MessagingService::kMaxInboxFileBytes);
+    Subscribe();
+    Drop("a.json", NestedValue(kCap - 2));
+    Drop("b.json", NestedValue(kCap - 1));
+    Drop("c.json", deep);
+    Drop("d.json", R"({"gamemode": "DOD"})");
+
+    ASSERT_TRUE(RunUntilReal([&] { return received_.size() >= 2 && fs::exists(DataFile("inbox/c.json.rejected")); }));
+    RunFrames(3);
+    ASSERT_EQ(received_.size(), 2u);
+    EXPECT_EQ(received_[0].data.at("k"), std::string(kCap - 2, '[') + std::string(kCap - 2, ']'));
+    EXPECT_EQ(received_[1].data.at("gamemode"), "DOD");
+    EXPECT_TRUE(fs::exists(DataFile("inbox/b.json.rejected")));
+    EXPECT_TRUE(log_.Contains(fmt::format("push inbox: c.json is not a message (nested deeper than {} levels)", kCap),
+                              engine::LogType::Error));
+}
+
 TEST_F(PushMessagingTest, HelperRegistersAfterReadinessStoresTheTokenAndReportsThePermission) {
     sdk::MessagingService::Settings settings;
     settings.latency = 0ms;

@@ -1,8 +1,8 @@
-#include "data/BoundedJson.h"
+#include "engine/storage/BoundedJson.h"
 
 #include <fmt/format.h>
 
-namespace qm {
+namespace engine {
 
 int BoundedJson::Depth(std::string_view text, int cap) {
     int depth = 0;
@@ -48,4 +48,4 @@ std::optional<nlohmann::json> BoundedJson::Parse(std::string_view text, Limits l
     return doc;
 }
 
-}  // namespace qm
+}  // namespace engine

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace qm {
+namespace engine {
 
-// Parses JSON from outside the program (packed content, the preference store) with a cap on
+// Parses JSON from outside the program (packed content, stores, pushed messages) with a cap on
 // its size and nesting depth, so that a hostile or damaged text cannot exhaust memory or the
 // stack of the code that walks the result.
 class BoundedJson {
@@ -23,4 +23,4 @@ public:
     static int Depth(std::string_view text, int cap);
 };
 
-}  // namespace qm
+}  // namespace engine
