@@ -21,6 +21,7 @@ void WorkerThread::Post(Job job, std::chrono::milliseconds delay) {
 }
 
 void WorkerThread::Run(std::stop_token stop) {
+    engine::Log::SetThreadName(name_);
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
         if (jobs_.empty()) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -11,11 +12,22 @@ struct LogState {
     std::recursive_mutex listenerMutex;  // listeners may log in turn
     Event<const std::string&, const std::string&, LogType> listeners;
     std::function<std::string()> prefix;
+    std::thread::id prefixThread;  // the only thread the prefix source may run on
     bool echo = true;
 };
 LogState& State() {
     static LogState state;
     return state;
+}
+thread_local std::string t_threadName;
+
+// Called under the state's lock.
+std::string Prefix(LogState& s) {
+    if (!s.prefix) return "[0 0.000]";
+    // The source reads the frame clock its own thread advances; another thread reading it
+    // meanwhile would race, so lines from elsewhere say which thread wrote them instead.
+    if (std::this_thread::get_id() == s.prefixThread) return s.prefix();
+    return "[" + (t_threadName.empty() ? std::string("worker") : t_threadName) + "]";
 }
 }  // namespace
 
@@ -50,7 +62,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     {
         std::lock_guard lock(s.mutex);
         if (s.echo) {
-            std::string prefix = s.prefix ? s.prefix() : std::string("[0 0.000]");
+            std::string prefix = Prefix(s);
             std::fprintf(stdout, "%s %s %s\n", prefix.c_str(), ToString(type), msg.c_str());
             std::fflush(stdout);
         }
@@ -74,7 +86,10 @@ Connection Log::AddListener(std::function<Listener> listener) {
 void Log::SetPrefixSource(std::function<std::string()> source) {
     std::lock_guard lock(State().mutex);
     State().prefix = std::move(source);
+    State().prefixThread = std::this_thread::get_id();
 }
+
+void Log::SetThreadName(std::string name) { t_threadName = std::move(name); }
 
 void Log::SetEcho(bool toStdout) {
     std::lock_guard lock(State().mutex);

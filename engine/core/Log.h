@@ -34,8 +34,11 @@ public:
     static void Error(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
     static Connection AddListener(std::function<Listener> listener);
-    // Supplies the "frame game-time" prefix; the engine installs one.
+    // Supplies the "frame game-time" prefix; the engine installs one. The source runs only on
+    // the thread that installs it: lines of other threads are prefixed "[thread name]".
     static void SetPrefixSource(std::function<std::string()> source);
+    // Names the calling thread in the prefix of its lines ("worker" until named).
+    static void SetThreadName(std::string name);
     static void SetEcho(bool toStdout);
     static void Reset();
 };

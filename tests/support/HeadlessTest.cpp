@@ -8,25 +8,39 @@
 namespace engine::testing {
 
 LogCapture::LogCapture() {
-    connection_ = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-        lines_.push_back({t, m});
+    connection_ = Log::AddListener([store = store_](const std::string& m, const std::string&, LogType t) {
+        std::lock_guard lock(store->mutex);
+        store->lines.push_back({t, m});
     });
+}
+
+std::vector<LogCapture::Line> LogCapture::lines() const {
+    std::lock_guard lock(store_->mutex);
+    return store_->lines;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(store_->mutex);
+    store_->lines.clear();
+}
+
+bool LogCapture::Any(const std::function<bool(const Line&)>& match) const {
+    std::lock_guard lock(store_->mutex);
+    return std::any_of(store_->lines.begin(), store_->lines.end(), match);
 }
 
 bool LogCapture::Contains(const std::string& text, LogType type) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) {
-        return l.type == type && l.message.find(text) != std::string::npos;
-    });
+    return Any([&](const Line& l) { return l.type == type && l.message.find(text) != std::string::npos; });
 }
 
 bool LogCapture::Contains(const std::string& text) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const Line& l) { return l.message.find(text) != std::string::npos; });
+    return Any([&](const Line& l) { return l.message.find(text) != std::string::npos; });
 }
 
 std::vector<std::string> LogCapture::Messages(LogType type) const {
+    std::lock_guard lock(store_->mutex);
     std::vector<std::string> out;
-    for (auto& l : lines_)
+    for (auto& l : store_->lines)
         if (l.type == type) out.push_back(l.message);
     return out;
 }

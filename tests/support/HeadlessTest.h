@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 
 namespace engine::testing {
 
-// Records every log line so that tests can assert on messages and their order.
+// Records every log line so that tests can assert on messages and their order. Worker threads
+// log too, so every read takes the lock and hands back a copy; the lines live as long as a
+// listener call still running on a worker when the capture goes.
 class LogCapture {
 public:
     LogCapture();
@@ -20,15 +24,21 @@ public:
         LogType type;
         std::string message;
     };
-    const std::vector<Line>& lines() const { return lines_; }
+    std::vector<Line> lines() const;
     bool Contains(const std::string& text, LogType type) const;
     bool Contains(const std::string& text) const;
     // Messages of the given type, in order.
     std::vector<std::string> Messages(LogType type = LogType::Info) const;
-    void Clear() { lines_.clear(); }
+    void Clear();
 
 private:
-    std::vector<Line> lines_;
+    bool Any(const std::function<bool(const Line&)>& match) const;
+
+    struct Store {
+        std::mutex mutex;
+        std::vector<Line> lines;
+    };
+    std::shared_ptr<Store> store_ = std::make_shared<Store>();
     ScopedConnection connection_;
 };
 
