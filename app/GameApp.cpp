@@ -12,6 +12,7 @@
 #include "app/ScriptFile.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
+#include "app/SdlLoopHost.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -98,7 +99,12 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
     std::unique_ptr<ScriptRunner> runner;
     if (!o.script.empty())
         runner = std::make_unique<ScriptRunner>(*game, std::move(commands), game->config().fixedStep);
-    GameLoop loop(*game, !o.headless, o.frames);
+    std::unique_ptr<LoopHost> host;
+    if (o.headless)
+        host = std::make_unique<HeadlessLoopHost>();
+    else
+        host = std::make_unique<SdlLoopHost>(*game);
+    GameLoop loop(*game, std::move(host), o.frames);
     int code = loop.Run(runner.get());
 
     if (!o.screenshot.empty() && !SaveExitScreenshot(*game, o.screenshot)) {

@@ -1,32 +1,24 @@
 #include "app/GameLoop.h"
 
-#include <chrono>
-#include <memory>
-#include <thread>
-
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
-#include "engine/input/SdlEventPump.h"
 #include "engine/platform/Application.h"
 
 namespace qm::app {
 
-namespace {
-constexpr std::chrono::duration<double> kWindowedFrame{1.0 / 60.0};
-}
-
-GameLoop::GameLoop(engine::Engine& engine, bool windowed, std::optional<int64_t> frameCap)
-    : engine_(engine), windowed_(windowed), frameCap_(frameCap) {}
+GameLoop::GameLoop(engine::Engine& engine, std::unique_ptr<LoopHost> host, std::optional<int64_t> frameCap)
+    : engine_(engine), host_(std::move(host)), frameCap_(frameCap) {}
 
 int GameLoop::Run(ScriptRunner* script) {
     auto& app = engine_.application();
-    std::unique_ptr<engine::SdlEventPump> pump;
-    if (windowed_) pump = std::make_unique<engine::SdlEventPump>(engine_.input(), app, engine_.device());
-
     int code = kExitOk;
-    auto next = std::chrono::steady_clock::now();
     while (!app.quitRequested() && !(frameCap_ && frames_ >= *frameCap_)) {
-        if (pump) pump->Poll();
+        // In the background nothing is drawn, so there is no frame rate to hold: the loop
+        // only wakes for events (the restore among them) and now and then for its workers.
+        if (app.isPaused())
+            host_->WaitForEvents(kPausedWait);
+        else
+            host_->PollEvents();
         if (script) {
             auto status = script->BeforeFrame();
             if (status == ScriptRunner::Status::Failed) {
@@ -35,17 +27,9 @@ int GameLoop::Run(ScriptRunner* script) {
             }
             if (status != ScriptRunner::Status::Running) break;
         }
-        engine_.Step();
+        engine_.Step();  // draws nothing while paused
         ++frames_;
-        if (windowed_) {
-            // Sleep the rest of the frame; after a long stall start afresh rather than rush.
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(kWindowedFrame);
-            auto now = std::chrono::steady_clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else
-                next = now;
-        }
+        if (!app.isPaused()) host_->PaceFrame();
     }
     app.Quit();
     return code;

@@ -79,7 +79,8 @@ void Engine::Step(double realDelta) {
     world_.RunLateUpdates();
     world_.FlushDestroys();
     audio_->Update();
-    if (config_.render) pipeline_->Render();
+    // In the background there is no screen to draw to.
+    if (config_.render && !application_->isPaused()) pipeline_->Render();
     input_->EndFrame();
 }
 

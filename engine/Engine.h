@@ -44,7 +44,7 @@ public:
     uint64_t generation() const { return live_.generation(); }
 
     // One frame: time and scene loads, input, gestures, Start/Update, tasks, tweens,
-    // LateUpdate, destroys, audio, drawing.
+    // LateUpdate, destroys, audio, drawing (none while the application is paused).
     void Step();
     void Step(double realDelta);
 
