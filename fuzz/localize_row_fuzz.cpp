@@ -1,7 +1,6 @@
 // libFuzzer target: a localisation row of any bytes must survive the database unchanged and
 // never crash the lookup, the line-break expansion or the formatting of its texts.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,34 +19,48 @@ using namespace qm::localization;
 
 constexpr size_t kMaxInput = 64 * 1024;
 
-// One database for the whole run, emptied before each input.
-LocalizeConnection& Connection() {
-    static const std::string path = "/tmp/localize_row_fuzz_" + std::to_string(::getpid()) + ".db";
-    static std::unique_ptr<LocalizeConnection> connection = [] {
+// One database in memory for the whole run, emptied before each input: a file on disk costs a
+// write per input and slows the run sixty-fold. The connection that made the table keeps the
+// shared in-memory database alive and empties it.
+constexpr const char* kDatabase = "file:localize_row_fuzz?mode=memory&cache=shared";
+
+struct Database {
+    struct Closer {
+        void operator()(sqlite3* db) const { sqlite3_close(db); }
+    };
+    std::unique_ptr<sqlite3, Closer> keeper;
+    std::unique_ptr<LocalizeConnection> connection;
+};
+
+Database& Shared() {
+    static Database database = [] {
+        Database d;
         sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
+        if (sqlite3_open(kDatabase, &db) != SQLITE_OK) std::abort();
+        d.keeper.reset(db);
         std::string columns = "key TEXT PRIMARY KEY";
         for (auto& l : SupportedLanguage::kAll) columns += ", " + std::string(l.column) + " TEXT";
-        sqlite3_exec(db, ("CREATE TABLE IF NOT EXISTS LocalizeData (" + columns + ")").c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        // SQLite refuses writes to an unlinked file, so it goes when the run ends.
-        std::atexit([] { ::unlink(path.c_str()); });
-        return LocalizeConnection::Open(path);
+        if (sqlite3_exec(db, ("CREATE TABLE LocalizeData (" + columns + ")").c_str(), nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            std::abort();
+        d.connection = LocalizeConnection::Open(kDatabase);
+        if (!d.connection || !d.connection->HasLocalizeTable()) std::abort();
+        return d;
     }();
-    return *connection;
+    return database;
 }
 }  // namespace
 
 // Rejected rows are logged; echoing each line would slow the run forty-fold.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetEcho(false);
+    // The connection under test opens by name, so names are read as URIs for the whole run.
+    if (sqlite3_config(SQLITE_CONFIG_URI, 1) != SQLITE_OK) std::abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size > kMaxInput) return 0;
-    static uint64_t serial = 0;  // keys stay unique across inputs without emptying the table
     // Fields split by 0x1F: key, then the eighteen languages; a 0x1E field means NULL.
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     LocalizeData row;
@@ -56,13 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         size_t end = input.find('\x1f', at);
         if (end == std::string_view::npos) end = input.size();
         std::string text(input.substr(at, end - at));
-        if (field == 0) row.key = std::to_string(++serial) + ":" + text;
+        if (field == 0) row.key = text;
         else if (text != "\x1e") row.texts[field - 1] = text;
         ++field;
         at = end + 1;
     }
 
-    LocalizeConnection& db = Connection();
+    Database& shared = Shared();
+    if (sqlite3_exec(shared.keeper.get(), "DELETE FROM LocalizeData", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::abort();
+    LocalizeConnection& db = *shared.connection;
     if (!db.Insert(row)) std::abort();
     auto back = db.Find(row.key);
     if (!back || back->key != row.key || back->texts != row.texts) std::abort();
