@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/bake/BakeError.h"
+#include "tools/bake/SharedPixelFormat.h"
 
 namespace bake {
 
@@ -26,6 +27,7 @@ void ParallelJobs(size_t count, int threads, Job job) {
             }
         }
     };
+    const SharedPixelFormat format;  // jobs paint canvases
     std::vector<std::thread> pool;
     int n = std::max(1, std::min<int>(threads, static_cast<int>(count)));
     for (int t = 0; t < n; ++t) pool.emplace_back(worker);
