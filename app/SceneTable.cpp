@@ -2,6 +2,7 @@
 
 #include "analytics/ToastMessage.h"
 #include "app/ScreenGalleryScene.h"
+#include "endless/PickerFieldScene.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
 #include "menus/PopupScenes.h"
@@ -16,6 +17,7 @@ void RegisterScenes(engine::Engine& engine) {
     TutorialTemplates::Register(engine.templates());
     RegisterPopupScenes(engine);
     RegisterScreenGallery(engine);
+    RegisterPickerFieldScene(engine);
 }
 
 }  // namespace qm::app
