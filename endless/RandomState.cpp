@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "analytics/FirebaseManager.h"
-#include "data/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/storage/Files.h"
 
 namespace qm {
 
@@ -26,8 +26,9 @@ std::string RandomState::Text(int seed) { return fmt::format("{0} ", seed); }
 
 bool RandomState::Save(const std::string& dataFolder, int seed) {
     const std::string path = dataFolder + kFileName;
-    if (AtomicFile::Write(path, Text(seed))) return true;
-    engine::Log::Error("Endless field seed {} could not be saved to {}; the run goes on", seed, path);
+    std::string why;
+    if (engine::Files::WriteFileAtomic(path, Text(seed), &why)) return true;
+    engine::Log::Error("Endless field seed {} could not be saved to {} ({}); the run goes on", seed, path, why);
     return false;
 }
 
