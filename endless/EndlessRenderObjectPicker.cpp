@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/storage/Paths.h"
@@ -74,21 +75,27 @@ PackingRules EndlessRenderObjectPicker::Rules() const {
 }
 
 void EndlessRenderObjectPicker::BuildField() {
-    grid_ = FieldGrid(CellsFor(bgSize.x), CellsFor(bgSize.y));
-    engine::Engine& engine = engine::Engine::Current();
-    engine::Random& random = engine.random();
-    randomSeed = RandomState::ChooseSeed(randomSeed, random);
-    RandomState::Apply(randomSeed, random);
-    RandomState::Save(engine.paths().PersistentData(), randomSeed);
-    FillTexture(random);
+    InitRandomState();
+    SaveRandomState();
+    FillTexture();
 }
 
-void EndlessRenderObjectPicker::FillTexture(engine::Random& random) {
+void EndlessRenderObjectPicker::InitRandomState() {
+    engine::Random& random = engine::Engine::Current().random();
+    randomSeed = RandomState::ChooseSeed(randomSeed, random);
+    RandomState::Apply(randomSeed, random);
+}
+
+void EndlessRenderObjectPicker::SaveRandomState() {
+    RandomState::Save(engine::Engine::Current().paths().PersistentData(), randomSeed);
+}
+
+void EndlessRenderObjectPicker::FillTexture() {
+    grid_ = FieldGrid(CellsFor(bgSize.x), CellsFor(bgSize.y));
     std::vector<Footprint> footprints;
     footprints.reserve(allSprites_.size());
     for (const SpritePtr& sprite : allSprites_) footprints.push_back(FootprintOf(*sprite, paddingObjPicker));
-    allObjPicker_.reserve(allObjPicker_.size() + 512);
-    FieldPacker::Pack(Rules(), footprints, grid_, random, [&](const Placement& p) {
+    FieldPacker::Pack(Rules(), footprints, grid_, engine::Engine::Current().random(), [&](const Placement& p) {
         const SpritePtr& sprite = allSprites_[p.picture];
         const engine::Vec2 size = sprite->worldSize();
         const double cell = 1.0 / kCells;

@@ -11,7 +11,6 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class Random;
 class Transform;
 struct Sprite;
 }  // namespace engine
@@ -51,8 +50,14 @@ public:
     void Setup(const EndlessStageData& data);
     // Loads the atlas's pictures, then builds the field.
     void Render();
-    // Builds the field from the pictures already set: grid, seed, "/RandomState.txt", packing.
+    // Builds the field from the pictures already set: seed, "/RandomState.txt", packing.
     void BuildField();
+    // Chooses the seed (see RandomState), seeds the engine's generator with it and logs it.
+    void InitRandomState();
+    // Writes the seed to "/RandomState.txt" in the data folder; a failure is logged only.
+    void SaveRandomState();
+    // Marks every cell of a grid the size of bgSize free and packs the pickers into it.
+    void FillTexture();
     // The picture of a new wanted object: one shown in the field whose name is not inside
     // `unValidName`. Null (logged) when the field has none, rather than drawing forever.
     SpritePtr GetSpriteForWanted(const std::string& unValidName);
@@ -78,7 +83,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void FillTexture(engine::Random& random);
     void InstantiateObjPicker(const SpritePtr& sprite, engine::Vec3 localPosition);
 
     EndlessStageData stageData_;

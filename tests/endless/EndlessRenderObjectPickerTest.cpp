@@ -322,8 +322,16 @@ TEST_F(FieldTest, ShakingStartsOnceAndCalmsDownToAStandstillThenResumes) {
     EndlessRenderObjectPicker* field = MakeField(Pictures(2), 3);
     EndlessObjectPicker* picker = field->allObjPicker()[0].get();
     const engine::Vec3 rest = picker->transform().localPosition();
+    std::vector<engine::Vec3> rests;
+    for (const auto& p : field->allObjPicker()) rests.push_back(p->transform().localPosition());
     field->ShakeObjects();
     RunFrames(5);
+    // Each picker jitters about its own place, never further than the shake's strength.
+    for (size_t i = 0; i < rests.size(); ++i) {
+        const auto& p = field->allObjPicker()[i];
+        const engine::Vec3 d = p->transform().localPosition() - rests[i];
+        EXPECT_LE(std::hypot(d.x, d.y), p->strength + 1e-5f);
+    }
     ASSERT_TRUE(picker->shakeTweener().IsActive());
     EXPECT_NE(picker->transform().localPosition(), rest);
     auto core = picker->shakeTweener().core();
