@@ -8,8 +8,11 @@ binary=$1 device=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The field is built once analytics has settled, which a worker thread answers after a number
+# of frames that depends on the machine's load: the screenshot waits until every picker has
+# long finished its show animation.
 run() {  # run NAME SEED
-  "$binary" --headless --scene DPicker --device "$device" --seed "$2" --frames 30 \
+  "$binary" --headless --scene DPicker --device "$device" --seed "$2" --frames 240 \
     --data-dir "$work/$1" --screenshot "$work/$1.png" >"$work/$1.out" 2>&1
   local code=$?
   if [ $code -ne 0 ]; then echo "FAIL: run $1 exit code $code" >&2; tail -n 30 "$work/$1.out" >&2; exit 1; fi
