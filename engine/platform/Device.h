@@ -30,6 +30,10 @@ public:
     // An empty rect means the whole screen; a rect reaching outside the screen is clipped.
     void SetSafeArea(Rect area);
     void SetSystemLanguage(std::string language) { language_ = std::move(language); }
+    // Whether the device reports a network connection (ads and remote services need one).
+    // A desktop build has no way to tell, so it is reachable until told otherwise.
+    bool internetReachable() const { return internetReachable_; }
+    void SetInternetReachable(bool reachable) { internetReachable_ = reachable; }
     // Where the identifier file lives; the engine points it at the persistent data folder.
     void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
 
@@ -42,6 +46,7 @@ private:
     std::string model_;
     std::string dataFolder_;
     std::string uniqueId_;
+    bool internetReachable_ = true;
     LiveInstance<Device> live_{this};
 };
 }  // namespace engine
