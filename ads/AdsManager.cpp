@@ -421,9 +421,11 @@ void AdsManager::Reward(BoolDelegate onFinish, AdPlacement::Type placementType, 
 }
 
 void AdsManager::Reward(AdPlacement::Type placementType, RewardDelegate onFinish, const engine::Object* screen) {
+    // Made first: starting the manager installs the overlay toggle this request puts up.
+    AdsManager& ads = Instance();
     ToggleLoading(true);
     engine::Ref<engine::Object> screenRef(const_cast<engine::Object*>(screen));
-    Instance().StartTask(RewardWalk(placementType, std::move(onFinish), screenRef, screen != nullptr),
+    ads.StartTask(RewardWalk(placementType, std::move(onFinish), screenRef, screen != nullptr),
                          "AdsManager.Reward");
 }
 
