@@ -408,6 +408,20 @@ bool AdsManager::HasEnoughTimeBetweenInterstitial() const {
     return s.TIME_BETWEEN_ADS <= s.time - s.timeLastShowInterstitial;
 }
 
+void AdsManager::ShowInterstitialIfDue(AdPlacement::Type placeType, std::function<void()> carryOn) {
+    if (!HasEnoughTimeBetweenInterstitial()) {
+        Call("AdsManager.ShowInterstitialIfDue carry on", carryOn);
+        return;
+    }
+    RequestInterstitialNoShow(
+        placeType,
+        [this, placeType, carryOn = std::move(carryOn)](bool loaded) {
+            if (loaded) ShowInterstitial(placeType);
+            Call("AdsManager.ShowInterstitialIfDue carry on", carryOn);
+        },
+        true);
+}
+
 float AdsManager::GetTimeSinceLastShowInterstitial() const { return State().time - State().timeLastShowInterstitial; }
 float AdsManager::GetTimeSinceLastShowRewardAd() const { return State().time - State().timeLastShowRewardAd; }
 

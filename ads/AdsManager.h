@@ -85,6 +85,10 @@ public:
                                    bool showLoading);
     void ShowInterstitial(AdPlacement::Type placeType, InterstitialDelegate onAdClosed = {});
     bool HasEnoughTimeBetweenInterstitial() const;
+    // What every game screen does for an interstitial: when the spacing allows, load one with
+    // the overlay up and show it if it loaded; carryOn runs once either way, without waiting
+    // for the ad to close.
+    void ShowInterstitialIfDue(AdPlacement::Type placeType, std::function<void()> carryOn);
     float GetTimeSinceLastShowInterstitial() const;
     float GetTimeSinceLastShowRewardAd() const;
 

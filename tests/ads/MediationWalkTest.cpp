@@ -152,7 +152,8 @@ TEST_P(MediationWalkTest, AsksTheNetworksInOrderAndTellsTheCaller) {
     }
     if (c.walk == Walk::Reward) {
         const bool failed = heard.front().starts_with("LoadFailed") || heard.front().starts_with("Loading");
-        EXPECT_EQ(errorsShown.size(), failed ? 1u : 0u);
+        // The player sees the error popup for a failed or still-loading ad, with what the caller heard.
+        EXPECT_EQ(errorsShown, failed ? std::vector<std::string>{heard.front() + "@5"} : std::vector<std::string>{});
         EXPECT_FALSE(AdsManager::ShowingRewardAd());
     }
     if (c.walk == Walk::Interstitial) {

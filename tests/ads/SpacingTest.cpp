@@ -99,6 +99,38 @@ TEST_F(SpacingTest, ASecondInterstitialLoadIsRefusedWhileOneRuns) {
     EXPECT_EQ(journal_, std::vector<std::string>{"GoogleAdmob.RequestInterstitialNoShow(2)"});
 }
 
+TEST_F(SpacingTest, GameScreensShowAnInterstitialOnlyWhenItIsDue) {
+    AdsManager& ads = Start();
+    AdsManager::SetTimeBetweenAds(60);
+    int carriedOn = 0;
+    ads.ShowInterstitialIfDue(AdPlacement::GameInterstitial, [&] { ++carriedOn; });
+    EXPECT_EQ(carriedOn, 1) << "the game goes on without waiting for the close";
+    EXPECT_EQ(journal_, (std::vector<std::string>{"GoogleAdmob.RequestInterstitialNoShow(2)",
+                                                  "GoogleAdmob.ShowInterstitial(2)"}));
+    EXPECT_EQ(loadingToggles_, (std::vector<bool>{true, false}));
+    net(AD_NETWORK::GoogleAdmob).pendingInterstitialClose(true);
+    RunTo(30);
+    ads.ShowInterstitialIfDue(AdPlacement::QuitLevel_Interstitial, [&] { ++carriedOn; });
+    EXPECT_EQ(carriedOn, 2);
+    EXPECT_EQ(journal_.size(), 2u) << "not due: nothing is asked";
+    net(AD_NETWORK::GoogleAdmob).fill = Fill::NoFill;
+    RunTo(60);
+    ads.ShowInterstitialIfDue(AdPlacement::QuitLevel_Interstitial, [&] { ++carriedOn; });
+    EXPECT_EQ(carriedOn, 3);
+    EXPECT_EQ(journal_.back(), "GoogleAdmob.RequestInterstitialNoShow(10)") << "no fill: nothing to show";
+}
+
+TEST_F(SpacingTest, WalksWaitOnRealTimeSoTheyFinishWhileGameTimeStandsStill) {
+    AdsManager& ads = Start();
+    net(AD_NETWORK::GoogleAdmob).answerAfterFrames = 4;
+    engine().time().SetTimeScale(0);
+    std::optional<bool> loaded;
+    ads.RequestInterstitialNoShow(AdPlacement::GameInterstitial, [&](bool ok) { loaded = ok; }, false);
+    Settle([&] { return loaded.has_value(); }, 20);
+    EXPECT_EQ(loaded, true);
+    EXPECT_EQ(AdsManager::time(), 0) << "the spacing clock did not move";
+}
+
 // Suppression: not started, then each condition in its order.
 TEST_F(SpacingTest, SuppressionAsksItsConditionsInOrder) {
     engine().templates().Register(AdsManager::kTemplate, [](engine::GameObject* parent) {
