@@ -75,8 +75,8 @@ AdsState& State() {
 }
 
 bool InternetReachable() {
-    auto* engine = engine::Engine::CurrentOrNull();
-    return !engine || engine->device().internetReachable();
+    const engine::Device* device = engine::Device::Current();
+    return !device || device->internetReachable();
 }
 
 AdapterRef Resolve(AD_NETWORK network) {
