@@ -42,7 +42,8 @@ struct WalkOutcome {
 
 // Asks the networks of the list in order until one succeeds or stops the walk. A network
 // without an adapter is logged and passed over. Each network is waited for until it answers;
-// a second answer from the same attempt is logged and dropped.
+// a second answer from the same attempt is logged and dropped, and one whose adapter has
+// gone counts as a failure.
 template <typename R>
 engine::Task WalkNetworks(std::vector<AD_NETWORK> priority, std::function<AdapterRef(AD_NETWORK)> resolve,
                           WalkPlan<R> plan, std::shared_ptr<WalkOutcome<R>> outcome) {
@@ -70,7 +71,14 @@ engine::Task WalkNetworks(std::vector<AD_NETWORK> priority, std::function<Adapte
         // An adapter that throws has failed this attempt; the walk goes on.
         if (!engine::Guarded("IAdsNetworkHelper", [&] { plan.ask(*helper, answer); }) && !attempt->done)
             answer(R{});
-        while (!attempt->done) co_await engine::WaitRealtime{plan.pollSeconds};
+        while (!attempt->done) {
+            co_await engine::WaitRealtime{plan.pollSeconds};
+            // An adapter that went while it was asked will never answer.
+            if (!attempt->done && !adapter.owner) {
+                engine::Log::Error("AdsManager: the {} adapter went before it answered", ToString(network));
+                answer(R{});
+            }
+        }
         outcome->answered = true;
         outcome->result = attempt->result;
         outcome->helper = adapter;

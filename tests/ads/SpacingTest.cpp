@@ -131,6 +131,18 @@ TEST_F(SpacingTest, WalksWaitOnRealTimeSoTheyFinishWhileGameTimeStandsStill) {
     EXPECT_EQ(AdsManager::time(), 0) << "the spacing clock did not move";
 }
 
+TEST_F(SpacingTest, AnAdapterThatGoesWhileAskedCountsAsAFailure) {
+    AdsManager& ads = Start();
+    net(AD_NETWORK::GoogleAdmob).answerAfterFrames = 600;
+    std::optional<bool> loaded;
+    ads.RequestInterstitialNoShow(AdPlacement::GameInterstitial, [&](bool ok) { loaded = ok; }, true);
+    engine::GameObject::Destroy(&net(AD_NETWORK::GoogleAdmob).gameObject());
+    Settle([&] { return loaded.has_value(); }, 60);
+    EXPECT_EQ(loaded, false);
+    EXPECT_EQ(loadingToggles_, (std::vector<bool>{true, false})) << "the overlay comes down";
+    EXPECT_TRUE(log_.Contains("the GoogleAdmob adapter went before it answered", engine::LogType::Error));
+}
+
 // Suppression: not started, then each condition in its order.
 TEST_F(SpacingTest, SuppressionAsksItsConditionsInOrder) {
     engine().templates().Register(AdsManager::kTemplate, [](engine::GameObject* parent) {
