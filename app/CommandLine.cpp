@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "sdk/RemoteConfigSource.h"
+
 namespace qm::app {
 
 namespace {
@@ -128,6 +130,13 @@ const std::map<std::string, Setter>& ValueOptions() {
              o.push.emplace_back(v.substr(0, eq), v.substr(eq + 1));
              return "";
          }},
+        {"--remote-config", [](Options& o, const std::string& v) -> std::string {
+             std::string why;
+             if (v.empty()) return "--remote-config needs a URL";
+             if (!sdk::RemoteConfigSource::Parse(v, &why)) return fmt::format("--remote-config: {}", why);
+             o.remoteConfig = v;
+             return "";
+         }},
     };
     return table;
 }
@@ -189,6 +198,7 @@ std::string CommandLine::Usage() {
            "  --language NAME        system language\n"
            "  --seed N               seed of every random choice (headless default 0, else fresh)\n"
            "  --push key=value       push message data (repeatable)\n"
+           "  --remote-config URL    remote configuration from http(s):// or file:///path, once per launch\n"
            "  --version              print the version\n"
            "  --help                 print this help\n";
 }

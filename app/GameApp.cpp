@@ -89,6 +89,7 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
     auto game = std::make_unique<engine::Engine>(EngineConfigFor(o));
     RegisterScenes(*game);  // the game's scene builders and templates
     qm::sdk::ApplyLaunchPushOptions(o.push);  // the launch notification's data
+    qm::sdk::ApplyRemoteConfigOption(o.remoteConfig);
     StartGameServices();
     if (!game->scenes().HasBuilder(o.scene)) {
         engine::Log::Error("unknown scene \"{}\"", o.scene);

@@ -28,6 +28,7 @@ struct Options {
     bool help = false;
     bool version = false;
     std::vector<std::pair<std::string, std::string>> push;  // --push key=value, in order
+    std::string remoteConfig;  // --remote-config URL; empty = the embedded values
 };
 
 }  // namespace qm::app

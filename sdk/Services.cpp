@@ -4,8 +4,12 @@
 #include "sdk/AttributionService.h"
 #include "sdk/GeolocationService.h"
 #include "sdk/InstallationsService.h"
+#include "sdk/HttpClient.h"
 #include "sdk/MessagingService.h"
+#include "sdk/RemoteConfigService.h"
 #include "sdk/StoreReviewService.h"
+
+#include "engine/core/Log.h"
 
 namespace qm::sdk {
 
@@ -22,6 +26,7 @@ Services::Services()
       geolocation_(std::make_unique<GeolocationService>()),
       installations_(std::make_unique<InstallationsService>()),
       messaging_(std::make_unique<MessagingService>()),
+      remoteConfig_(std::make_unique<RemoteConfigService>()),
       storeReview_(std::make_unique<StoreReviewService>()) {}
 
 Services::~Services() = default;
@@ -38,6 +43,16 @@ void Services::ResetForTests() {
 
 void ApplyLaunchPushOptions(const std::vector<std::pair<std::string, std::string>>& push) {
     Services::Get().messaging().SetLaunchData(push);
+}
+
+void ApplyRemoteConfigOption(const std::string& url) {
+    RemoteConfigService::Settings settings;
+    settings.source = url;
+    std::string error;
+    if (!Services::Get().remoteConfig().Configure(settings, &error))
+        engine::Log::Error("remote config: {}; the embedded values serve", error);
+    else if (!url.empty())
+        engine::Log::Info("remote config: fetching from {}", RedactUrl(url));
 }
 
 }  // namespace qm::sdk

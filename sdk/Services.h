@@ -11,6 +11,7 @@ class AttributionService;
 class GeolocationService;
 class InstallationsService;
 class MessagingService;
+class RemoteConfigService;
 class StoreReviewService;
 
 // The outside services of one process. Tests start from fresh ones with ResetForTests, which
@@ -30,6 +31,7 @@ class Services {
     GeolocationService& geolocation() { return *geolocation_; }
     InstallationsService& installations() { return *installations_; }
     MessagingService& messaging() { return *messaging_; }
+    RemoteConfigService& remoteConfig() { return *remoteConfig_; }
     StoreReviewService& storeReview() { return *storeReview_; }
 
   private:
@@ -38,10 +40,13 @@ class Services {
     std::unique_ptr<GeolocationService> geolocation_;
     std::unique_ptr<InstallationsService> installations_;
     std::unique_ptr<MessagingService> messaging_;
+    std::unique_ptr<RemoteConfigService> remoteConfig_;
     std::unique_ptr<StoreReviewService> storeReview_;
 };
 
 // The app's hook for "--push key=value" options: they become the launch notification's data.
 void ApplyLaunchPushOptions(const std::vector<std::pair<std::string, std::string>>& push);
+// The app's hook for "--remote-config URL" (already checked by the command line; empty = none).
+void ApplyRemoteConfigOption(const std::string& url);
 
 }  // namespace qm::sdk

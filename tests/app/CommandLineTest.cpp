@@ -59,6 +59,10 @@ TEST(CommandLineTest, GoodCommandLines) {
              using P = std::pair<std::string, std::string>;
              EXPECT_EQ(o.push, (std::vector<P>{{"type", "daily"}, {"url", "a=b"}, {"empty", ""}}));
          }},
+        {{"--remote-config", "http://127.0.0.1:8080/config?key=k"},
+         [](const Options& o) { EXPECT_EQ(o.remoteConfig, "http://127.0.0.1:8080/config?key=k"); }},
+        {{"--remote-config=file:///tmp/remote%20config.json"},
+         [](const Options& o) { EXPECT_EQ(o.remoteConfig, "file:///tmp/remote%20config.json"); }},
         {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
         // The last of a repeated option wins.
@@ -101,6 +105,12 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineErrors) {
         {{"--push", "=v"}, "--push"},
         {{"--scene", ""}, "--scene"},
         {{"--content-dir", ""}, "--content-dir needs a folder"},
+        {{"--remote-config", ""}, "--remote-config needs a URL"},
+        {{"--remote-config", "ftp://host/config"}, "http://, https:// or file://"},
+        {{"--remote-config", "file://config.json"}, "absolute path"},
+        {{"--remote-config", "file://other-host/etc/config"}, "absolute path"},
+        {{"--remote-config", "file:///tmp/a%00b"}, "%-escape"},
+        {{"--remote-config", "file:///tmp/c.json?x=1"}, "no query"},
         {{"--headless=yes"}, "takes no value"},
     };
     for (auto& c : cases) {

@@ -1,0 +1,55 @@
+#include "sdk/RemoteConfigStore.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "sdk/LocalFiles.h"
+
+namespace qm::sdk {
+
+namespace {
+RemoteConfigSnapshot Damaged(const std::string& path, const std::string& why) {
+    engine::Log::Error("remote config: the stored values in {} are damaged ({}); using the defaults", path, why);
+    return {};
+}
+}  // namespace
+
+std::string RemoteConfigStore::PathIn(const std::string& folder) {
+    return (std::filesystem::path(folder) / kFileName).string();
+}
+
+RemoteConfigSnapshot RemoteConfigStore::Load(const std::string& folder) {
+    std::string path = PathIn(folder);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    LocalFileRead file = ReadRegularFile(path, kMaxFileBytes);
+    if (!file.ok()) return Damaged(path, file.error);
+    nlohmann::json doc = nlohmann::json::parse(file.bytes, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return Damaged(path, "not a JSON object");
+    auto source = doc.find("source");
+    auto fetchedAt = doc.find("fetched_at");
+    auto values = doc.find("values");
+    if (source == doc.end() || !source->is_string() || fetchedAt == doc.end() || !fetchedAt->is_number_integer() ||
+        values == doc.end() || !values->is_object())
+        return Damaged(path, "missing or mistyped members");
+    RemoteConfigSnapshot snapshot;
+    snapshot.sourceTag = source->get<std::string>();
+    snapshot.fetchedAt = fetchedAt->get<int64_t>();
+    for (auto& [key, value] : values->items()) {
+        if (!value.is_string()) return Damaged(path, "a value that is not text");
+        snapshot.values[key] = value.get<std::string>();
+    }
+    return snapshot;
+}
+
+bool RemoteConfigStore::Save(const std::string& folder, const RemoteConfigSnapshot& snapshot) {
+    nlohmann::json doc = {{"source", snapshot.sourceTag}, {"fetched_at", snapshot.fetchedAt}, {"values", snapshot.values}};
+    std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string why;
+    if (WriteFileDurably(PathIn(folder), text, &why)) return true;
+    engine::Log::Error("remote config: cannot store the activated values in {}: {}", PathIn(folder), why);
+    return false;
+}
+
+}  // namespace qm::sdk
