@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "ads/FirebaseRemoteConfigHelper.h"
 #include "analytics/FirebaseManager.h"
 #include "app/ScreenGalleryController.h"
 #include "engine/Engine.h"
@@ -32,7 +33,7 @@ bool LocalizationSettled() {
     return !manager || !manager->dataService() || !manager->dataService()->installing();
 }
 
-// Sits in the entry scene: brings up analytics and starts the localisation install, as the
+// Sits in the entry scene: brings up analytics and remote configuration and starts the localisation install, as the
 // game's boot does, and opens the gallery once the texts can be looked up.
 class GalleryEntry : public engine::Component {
   public:
@@ -41,6 +42,11 @@ class GalleryEntry : public engine::Component {
             engine::GameObject* analytics = engine::GameObject::Create("Firebase");
             analytics->MarkPersistent();
             analytics->AddComponent<FirebaseManager>();
+        }
+        if (!FirebaseRemoteConfigHelper::instance()) {
+            engine::GameObject* remote = engine::GameObject::Create("FirebaseRemoteConfig");
+            remote->MarkPersistent();
+            remote->AddComponent<FirebaseRemoteConfigHelper>();
         }
         localization::LocalizationController::SqlDataManager();
         StartTask(

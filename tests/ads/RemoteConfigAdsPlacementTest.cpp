@@ -152,21 +152,24 @@ TEST_F(RemoteConfigAdsPlacementTest, ABadOrMissingValueLeavesTheHooksUninstalled
 
 TEST_F(RemoteConfigAdsPlacementTest, AFirstLaunchReadsTheEmptyDefaultAndTheNextUsesTheFetchedValue) {
     const std::string value = R"({"cfg":[{"placementID":7,"show":false,"priority":[3]}]})";
-    // First launch: the placement component starts after readiness, before the fetch ends.
-    sdk::RemoteConfigService::Settings settings{server_.Url(), std::chrono::milliseconds(300)};
-    server_.Serve(engine::testing::TestHttpServer::Mode::Body, nlohmann::json{{"ads_placement_config_2", value}}.dump());
+    // First launch: the placement component starts after readiness, before the fetch ends (the
+    // server holds its answer until then).
+    sdk::RemoteConfigService::Settings settings{server_.Url(), std::chrono::milliseconds(30000)};
+    server_.Serve(engine::testing::TestHttpServer::Mode::Stall, nlohmann::json{{"ads_placement_config_2", value}}.dump());
     ASSERT_TRUE(sdk::Services::Get().remoteConfig().Configure(settings));
     Placement::InstallHooksInto(&HideSlot, &PrioritySlot);
     engine::GameObject::Create("Firebase")->AddComponent<FirebaseManager>();
     engine::GameObject::Create("Remote")->AddComponent<FirebaseRemoteConfigHelper>();
     ASSERT_TRUE(RunUntilReal([] { return FirebaseRemoteConfigHelper::initSuccess().has_value(); }));
     engine::GameObject::Create("Placement")->AddComponent<Placement>();
-    RunFrames(1);
+    RunFrames(2);
     EXPECT_TRUE(log_.Contains("RemoteConfigAdsPlacement: ads_placement_config is null", engine::LogType::Error));
     EXPECT_FALSE(Placement::hooksInstalled());
     std::optional<bool> fetched;
     FirebaseRemoteConfigHelper::onFetchComplete().Connect([&](engine::Object*, bool ok) { fetched = ok; });
-    ASSERT_TRUE(RunUntilReal([&] { return fetched.has_value(); }));
+    server_.Release();
+    ASSERT_TRUE(RunUntilReal([&] { return fetched.has_value(); }, 10.0));
+    EXPECT_EQ(fetched, true);
     EXPECT_FALSE(Placement::hooksInstalled());  // for the whole launch
     EndLaunch();
 

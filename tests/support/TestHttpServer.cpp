@@ -21,8 +21,8 @@ TestHttpServer::TestHttpServer() : server_(std::make_unique<httplib::Server>()) 
             case Mode::Body: res.set_content(body, "application/json"); return;
             case Mode::Status500: res.status = 500; res.set_content("{\"error\":\"boom\"}", "application/json"); return;
             case Mode::Stall:
-                // Held until the server goes, far past any client's time-out.
-                stopped_.wait_for(lock, std::chrono::seconds(30), [this] { return stopping_; });
+                // Held until released or the server goes, far past any client's time-out.
+                stopped_.wait_for(lock, std::chrono::seconds(30), [this] { return stopping_ || released_; });
                 res.set_content(body, "application/json");
                 return;
             case Mode::CutOff: {
@@ -59,6 +59,14 @@ void TestHttpServer::Stop() {
     stopped_.notify_all();
     server_->stop();
     if (thread_.joinable()) thread_.join();
+}
+
+void TestHttpServer::Release() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    stopped_.notify_all();
 }
 
 void TestHttpServer::Serve(Mode mode, std::string body) {
