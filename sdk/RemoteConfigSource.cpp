@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "sdk/LocalFiles.h"
+#include "engine/storage/Files.h"
 
 namespace qm::sdk {
 
@@ -96,9 +96,10 @@ RemoteConfigFetch ParseRemoteConfigBody(const std::string& body) {
 }
 
 RemoteConfigFetch ReadRemoteConfigFile(const std::string& path, size_t maxBytes) {
-    LocalFileRead file = ReadRegularFile(path, maxBytes);
-    if (file.tooLarge) return Error(RemoteConfigError::kBadContent, "the file is " + file.error);
-    if (!file.ok()) return Error(RemoteConfigError::kUnreachable, "the file: " + file.error);
+    engine::Files::ReadResult file = engine::Files::ReadFile(path, maxBytes);
+    if (file.error == engine::Files::ReadError::TooLarge)
+        return Error(RemoteConfigError::kBadContent, "the file is " + file.Describe());
+    if (!file.ok()) return Error(RemoteConfigError::kUnreachable, "the file is " + file.Describe());
     return ParseRemoteConfigBody(file.bytes);
 }
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "sdk/LocalFiles.h"
+#include "engine/storage/Files.h"
 
 namespace qm::sdk {
 
@@ -21,10 +21,9 @@ std::string RemoteConfigStore::PathIn(const std::string& folder) {
 
 RemoteConfigSnapshot RemoteConfigStore::Load(const std::string& folder) {
     std::string path = PathIn(folder);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-    LocalFileRead file = ReadRegularFile(path, kMaxFileBytes);
-    if (!file.ok()) return Damaged(path, file.error);
+    engine::Files::ReadResult file = engine::Files::ReadFile(path, kMaxFileBytes);
+    if (file.error == engine::Files::ReadError::Missing) return {};  // nothing activated yet
+    if (!file.ok()) return Damaged(path, file.Describe());
     nlohmann::json doc = nlohmann::json::parse(file.bytes, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return Damaged(path, "not a JSON object");
     auto source = doc.find("source");
@@ -47,7 +46,7 @@ bool RemoteConfigStore::Save(const std::string& folder, const RemoteConfigSnapsh
     nlohmann::json doc = {{"source", snapshot.sourceTag}, {"fetched_at", snapshot.fetchedAt}, {"values", snapshot.values}};
     std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string why;
-    if (WriteFileDurably(PathIn(folder), text, &why)) return true;
+    if (engine::Files::WriteFileAtomic(PathIn(folder), text, &why)) return true;
     engine::Log::Error("remote config: cannot store the activated values in {}: {}", PathIn(folder), why);
     return false;
 }
