@@ -4,29 +4,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/BoundedJson.h"
+
 namespace qm {
 
 namespace {
 
 using Json = nlohmann::ordered_json;  // member order matters: the last member counts
-
-// The deepest nesting of arrays and objects, counted without parsing (strings skipped).
-size_t NestingDepth(const std::string& text) {
-    size_t depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if ((c == ']' || c == '}') && depth > 0) --depth;
-    }
-    return deepest;
-}
 
 bool ReadInt(const Json& value, int& out) {
     if (!value.is_number_integer()) return false;
@@ -78,7 +62,8 @@ AdsPlacementConfig AdsPlacementConfig::Parse(const std::string& text) {
         config.error = std::move(why);
         return config;
     };
-    if (NestingDepth(text) > kMaxDepth) return fail("nested deeper than 8 levels");
+    const int maxDepth = static_cast<int>(kMaxDepth);
+    if (engine::BoundedJson::Depth(text, maxDepth) > maxDepth) return fail("nested deeper than 8 levels");
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) return fail("not JSON");
     if (!doc.is_object()) return fail("not a JSON object");

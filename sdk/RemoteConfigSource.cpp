@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 
 namespace qm::sdk {
@@ -79,15 +80,13 @@ std::string RemoteConfigSource::Tag() const {
 }
 
 RemoteConfigFetch ParseRemoteConfigBody(const std::string& body) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Error(RemoteConfigError::kBadContent, "the answer is not JSON (byte " + std::to_string(e.byte) + ")");
-    }
-    if (!doc.is_object()) return Error(RemoteConfigError::kBadContent, "the answer is not a JSON object");
+    // An object of texts is one level deep; anything deeper is refused before it is parsed.
+    std::string why;
+    auto doc = engine::BoundedJson::Parse(body, {body.size(), 1}, why);
+    if (!doc) return Error(RemoteConfigError::kBadContent, "the answer is " + why);
+    if (!doc->is_object()) return Error(RemoteConfigError::kBadContent, "the answer is not a JSON object");
     RemoteConfigFetch f;
-    for (auto& [key, value] : doc.items()) {
+    for (auto& [key, value] : doc->items()) {
         if (!value.is_string())
             return Error(RemoteConfigError::kBadContent, "the value of \"" + key.substr(0, 64) + "\" is not a string");
         f.values[key] = value.get<std::string>();

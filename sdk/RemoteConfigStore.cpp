@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 
 namespace qm::sdk {
@@ -24,8 +25,11 @@ RemoteConfigSnapshot RemoteConfigStore::Load(const std::string& folder) {
     engine::Files::ReadResult file = engine::Files::ReadFile(path, kMaxFileBytes);
     if (file.error == engine::Files::ReadError::Missing) return {};  // nothing activated yet
     if (!file.ok()) return Damaged(path, file.Describe());
-    nlohmann::json doc = nlohmann::json::parse(file.bytes, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Damaged(path, "not a JSON object");
+    std::string why;
+    auto parsed = engine::BoundedJson::Parse(file.bytes, {kMaxFileBytes, 2}, why);
+    if (!parsed) return Damaged(path, why);
+    const nlohmann::json& doc = *parsed;
+    if (!doc.is_object()) return Damaged(path, "not a JSON object");
     auto source = doc.find("source");
     auto fetchedAt = doc.find("fetched_at");
     auto values = doc.find("values");
