@@ -1,5 +1,6 @@
 #include "ads/RemoteConfigAdsPlacement.h"
 
+#include "ads/AdsManager.h"
 #include "ads/AdsPlacementConfigParser.h"
 #include "ads/FirebaseRemoteConfigHelper.h"
 #include "analytics/CommonFunctions.h"
@@ -13,7 +14,6 @@ namespace {
 struct PlacementState {
     engine::Ref<RemoteConfigAdsPlacement> instance;
     std::map<std::string, RemoteConfigAdsPlacementData> configData;
-    std::function<void()> installHooks;
     bool hooksInstalled = false;
 };
 PlacementState& State() { return engine::Engine::Current().context<PlacementState>(); }
@@ -34,9 +34,22 @@ bool RemoteConfigAdsPlacement::hooksInstalled() {
     return s && s->hooksInstalled;
 }
 
-void RemoteConfigAdsPlacement::SetHookInstaller(std::function<void()> install) {
-    State().installHooks = std::move(install);
+namespace {
+// The ads manager asks these two questions of every placement from now on.
+void InstallHooks() {
+    AdsManager::configPlacementHideAds() = [](AdPlacement::Type placement) {
+        return RemoteConfigAdsPlacement::CheckHideAds(placement);
+    };
+    AdsManager::configPlacementAdsNetworkPriority() =
+        [](AdPlacement::Type placement) -> std::optional<std::vector<AD_NETWORK>> {
+        auto numbers = RemoteConfigAdsPlacement::GetAdsNetworkPriority(placement);
+        if (!numbers) return std::nullopt;
+        std::vector<AD_NETWORK> networks;
+        for (int n : *numbers) networks.push_back(static_cast<AD_NETWORK>(n));
+        return networks;
+    };
 }
+}  // namespace
 
 void RemoteConfigAdsPlacement::Awake() {
     PlacementState& s = State();
@@ -84,11 +97,7 @@ void RemoteConfigAdsPlacement::SetupRemoteConfig(engine::Object*, bool) {
         engine::Log::Info("RemoteConfigAdsPlacement: {}", record.ToString());
         s.configData.emplace(key, std::move(record));
     }
-    if (!s.installHooks) {
-        engine::Log::Warning("RemoteConfigAdsPlacement: no ads manager to install the hooks on");
-        return;
-    }
-    s.installHooks();
+    InstallHooks();
     s.hooksInstalled = true;
 }
 

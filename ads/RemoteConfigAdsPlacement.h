@@ -1,9 +1,7 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "ads/RemoteConfigAdsPlacementData.h"
@@ -30,23 +28,6 @@ class RemoteConfigAdsPlacement : public engine::Component {
     static const std::map<std::string, RemoteConfigAdsPlacementData>& configData();
     static bool hooksInstalled();
 
-    // Where the answers go once the configuration is read: hide() and priority() give the ads
-    // manager's two hook slots (callables taking a placement), assigned at installation.
-    template <typename HideHook, typename PriorityHook>
-    static void InstallHooksInto(HideHook& (*hide)(), PriorityHook& (*priority)()) {
-        SetHookInstaller([hide, priority] {
-            hide() = [](auto placement) { return CheckHideAds(static_cast<int>(placement)); };
-            priority() = [](auto placement) -> typename PriorityHook::result_type {
-                using Networks = typename PriorityHook::result_type::value_type;
-                auto numbers = GetAdsNetworkPriority(static_cast<int>(placement));
-                if (!numbers) return std::nullopt;
-                Networks networks;
-                for (int n : *numbers) networks.push_back(static_cast<typename Networks::value_type>(n));
-                return networks;
-            };
-        });
-    }
-    static void SetHookInstaller(std::function<void()> install);
 
     // Reads the configuration value and, when it is good, installs the hooks.
     void SetupRemoteConfig(engine::Object* sender, bool isSuccess);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
+#include "ads/FirebaseRemoteConfigHelper.h"
 #include "engine/core/Log.h"
 
 namespace qm {
@@ -21,6 +22,14 @@ ResumeState& State() {
     return state;
 }
 
+// The switch as the game ships it: on exactly when remote configuration, once settled with
+// success, reads "show_open_ad_resume" as 1.
+void AskRemoteConfiguration(std::function<void(bool)> answer) {
+    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig([answer](engine::Object*, bool success) {
+        answer(success && FirebaseRemoteConfigHelper::GetInt("show_open_ad_resume", 0) == 1);
+    });
+}
+
 }  // namespace
 
 ShowAdOnAppResume::ResumeSwitchSource& ShowAdOnAppResume::resumeSwitchSource() { return State().source; }
@@ -31,11 +40,7 @@ int ShowAdOnAppResume::resumeCountWithoutAd() { return State().resumeCountWithou
 void ShowAdOnAppResume::ResetForTests() { State() = {}; }
 
 void ShowAdOnAppResume::Start() {
-    const ResumeSwitchSource& source = State().source;
-    if (!source) {
-        engine::Log::Info("ShowAdOnAppResume: no resume switch is installed; resume ads stay off");
-        return;
-    }
+    const ResumeSwitchSource source = State().source ? State().source : ResumeSwitchSource(AskRemoteConfiguration);
     engine::Ref<ShowAdOnAppResume> self(this);
     engine::Guarded("ShowAdOnAppResume.resumeSwitchSource", [&] {
         source([self](bool show) {

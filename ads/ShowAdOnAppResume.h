@@ -14,7 +14,8 @@ namespace qm {
 class ShowAdOnAppResume : public engine::Component {
 public:
     // Asks whether resume ads are on: the answer is true exactly when the switch was read
-    // and is on. Remote configuration installs it; until it answers true no resume ad shows.
+    // and is on; until it answers true no resume ad shows. Unset, remote configuration's
+    // "show_open_ad_resume" answers.
     using ResumeSwitchSource = std::function<void(std::function<void(bool showAdOnResume)> answer)>;
     static ResumeSwitchSource& resumeSwitchSource();
 

@@ -3,9 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "ads/AdsPlacementConfigParser.h"
 #include "ads/FirebaseRemoteConfigHelper.h"
 #include "ads/RemoteConfigAdsPlacement.h"
+#include "ads/ShowAdOnAppResume.h"
 #include "analytics/FirebaseManager.h"
 #include "sdk/RemoteConfigService.h"
 #include "sdk/Services.h"
@@ -63,26 +65,26 @@ TEST(AdsPlacementConfigTest, AbsentMembersTakeTheirSafeMeaning) {
     EXPECT_EQ(config.records[0].ToString(), "4: show:False, priority:default");
 }
 
-// The ads manager's two hook slots, as a test stands them in.
-std::function<bool(int)>& HideSlot() {
-    static std::function<bool(int)> slot;
-    return slot;
-}
-std::function<std::optional<std::vector<int>>(int)>& PrioritySlot() {
-    static std::function<std::optional<std::vector<int>>(int)> slot;
-    return slot;
+// The ads manager's two hook slots, answering for plain numbers.
+bool HideHookSet() { return static_cast<bool>(AdsManager::configPlacementHideAds()); }
+bool PriorityHookSet() { return static_cast<bool>(AdsManager::configPlacementAdsNetworkPriority()); }
+bool Hidden(int placement) { return AdsManager::configPlacementHideAds()(placement); }
+std::optional<std::vector<int>> Priority(int placement) {
+    auto networks = AdsManager::configPlacementAdsNetworkPriority()(placement);
+    if (!networks) return std::nullopt;
+    std::vector<int> numbers;
+    for (AD_NETWORK n : *networks) numbers.push_back(static_cast<int>(n));
+    return numbers;
 }
 
 class RemoteConfigAdsPlacementTest : public RemoteConfigTest {
   protected:
     void SetUp() override {
         RemoteConfigTest::SetUp();
-        HideSlot() = nullptr;
-        PrioritySlot() = nullptr;
+        AdsManager::ResetForTests();
     }
     void TearDown() override {
-        HideSlot() = nullptr;
-        PrioritySlot() = nullptr;
+        AdsManager::ResetForTests();
         RemoteConfigTest::TearDown();
     }
     // One launch whose remote placement configuration is text (absent when empty).
@@ -93,7 +95,6 @@ class RemoteConfigAdsPlacementTest : public RemoteConfigTest {
         StartPlacement();
     }
     void StartPlacement() {
-        Placement::InstallHooksInto(&HideSlot, &PrioritySlot);
         engine::GameObject::Create("Placement")->AddComponent<Placement>();
         RunFrames(2);  // Start asks the helper, which has settled and answers at once
     }
@@ -102,12 +103,12 @@ class RemoteConfigAdsPlacementTest : public RemoteConfigTest {
 TEST_F(RemoteConfigAdsPlacementTest, AHiddenSplashPlacementLeavesEveryOtherOnTheDefaultOrder) {
     LaunchWithPlacementConfig(R"({"cfg":[{"placementID":7,"show":false,"priority":[3]}]})");
     ASSERT_TRUE(Placement::hooksInstalled());
-    ASSERT_TRUE(HideSlot() && PrioritySlot());
-    EXPECT_TRUE(HideSlot()(7));
-    EXPECT_EQ(PrioritySlot()(7), (std::vector<int>{3}));
+    ASSERT_TRUE(HideHookSet() && PriorityHookSet());
+    EXPECT_TRUE(Hidden(7));
+    EXPECT_EQ(Priority(7), (std::vector<int>{3}));
     log_.Clear();
-    EXPECT_FALSE(HideSlot()(5));
-    EXPECT_EQ(PrioritySlot()(5), std::nullopt);
+    EXPECT_FALSE(Hidden(5));
+    EXPECT_EQ(Priority(5), std::nullopt);
     EXPECT_EQ(log_.Messages(engine::LogType::Error),
               (std::vector<std::string>{"Config for placement 5 not found", "Config for placement 5 not found",
                                         "Config for placement 5 not found. Check Firebase remote config."}));
@@ -139,8 +140,8 @@ TEST_F(RemoteConfigAdsPlacementTest, ABadOrMissingValueLeavesTheHooksUninstalled
         SCOPED_TRACE(c.name);
         LaunchWithPlacementConfig(c.text);
         EXPECT_FALSE(Placement::hooksInstalled());
-        EXPECT_FALSE(HideSlot());
-        EXPECT_FALSE(PrioritySlot());
+        EXPECT_FALSE(HideHookSet());
+        EXPECT_FALSE(PriorityHookSet());
         EXPECT_TRUE(Placement::configData().empty());
         EXPECT_TRUE(log_.Contains(c.logged, engine::LogType::Error));
         EndLaunch();
@@ -157,7 +158,6 @@ TEST_F(RemoteConfigAdsPlacementTest, AFirstLaunchReadsTheEmptyDefaultAndTheNextU
     sdk::RemoteConfigService::Settings settings{server_.Url(), std::chrono::milliseconds(30000)};
     server_.Serve(engine::testing::TestHttpServer::Mode::Stall, nlohmann::json{{"ads_placement_config_2", value}}.dump());
     ASSERT_TRUE(sdk::Services::Get().remoteConfig().Configure(settings));
-    Placement::InstallHooksInto(&HideSlot, &PrioritySlot);
     engine::GameObject::Create("Firebase")->AddComponent<FirebaseManager>();
     engine::GameObject::Create("Remote")->AddComponent<FirebaseRemoteConfigHelper>();
     ASSERT_TRUE(RunUntilReal([] { return FirebaseRemoteConfigHelper::initSuccess().has_value(); }));
@@ -176,7 +176,22 @@ TEST_F(RemoteConfigAdsPlacementTest, AFirstLaunchReadsTheEmptyDefaultAndTheNextU
     ASSERT_EQ(Launch(""), true);  // no source this time: the kept value serves from the start
     StartPlacement();
     EXPECT_TRUE(Placement::hooksInstalled());
-    EXPECT_TRUE(HideSlot()(7));
+    EXPECT_TRUE(Hidden(7));
+}
+
+// The resume ad's switch as shipped: remote configuration's "show_open_ad_resume" read as 1.
+TEST_F(RemoteConfigTest, TheResumeAdSwitchIsOnExactlyWhenRemoteConfigurationReadsOne) {
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"", false}, {"yes", false}};
+    for (const auto& [value, on] : cases) {
+        SCOPED_TRACE(value);
+        ShowAdOnAppResume::ResetForTests();
+        ASSERT_EQ(Launch(ConfigFile(nlohmann::json{{"show_open_ad_resume", value}})), true);
+        auto* resume = engine::GameObject::Create("Resume")->AddComponent<ShowAdOnAppResume>();
+        RunFrames(2);
+        EXPECT_EQ(resume->showAdOnResume(), on);
+        EndLaunch();
+        std::filesystem::remove(DataFile("remote_config.json"));
+    }
 }
 
 }  // namespace

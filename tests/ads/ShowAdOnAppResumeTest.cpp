@@ -81,11 +81,11 @@ TEST_F(ResumeAdTest, WithTheSwitchOffOrUnreadResumesNeverShowAnAd) {
     EXPECT_FALSE(resume_->showAdOnResume());
 }
 
-TEST_F(ResumeAdTest, WithoutAResumeSwitchNoAdShows) {
+TEST_F(ResumeAdTest, WhileRemoteConfigurationHasNotSettledNoAdShows) {
     Begin(true, false);
     BackgroundAndBack();
     EXPECT_EQ(AdsShown(), 0);
-    EXPECT_TRUE(log_.Contains("no resume switch is installed"));
+    EXPECT_FALSE(resume_->showAdOnResume());
 }
 
 TEST_F(ResumeAdTest, TheBannerIsTakenDownForTheAdAndPutBackInItsPlace) {
