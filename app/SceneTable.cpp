@@ -5,6 +5,7 @@
 #include "endless/PickerFieldScene.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
+#include "game/GameScenes.h"
 #include "menus/PopupScenes.h"
 #include "services/LocalizationTool/LocalizationController.h"
 #include "services/Tutorial/TutorialTemplates.h"
@@ -18,6 +19,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterPopupScenes(engine);
     RegisterScreenGallery(engine);
     RegisterPickerFieldScene(engine);
+    RegisterGameScenes(engine);
 }
 
 }  // namespace qm::app

@@ -1,0 +1,40 @@
+#include "game/GameScenes.h"
+
+#include "data/GameDatabase.h"
+#include "data/DataService.h"
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/FindHiddenObjectRuler.h"
+#include "game/StagePlayView.h"
+
+namespace qm {
+
+namespace {
+
+// Plays stage 1_1 once the scene is whole.
+class DeveloperStage : public engine::Component {
+public:
+    void Start() override {
+        auto stage = GameDatabase::Service().GetStageData(1, 1);
+        if (!stage) {
+            engine::Log::Error("DStage: stage 1_1 is not in the content database");
+            return;
+        }
+        auto view = StagePlayView::Build();
+        view.root->SetParent(&gameObject());
+        if (!view.Play(*stage)) return;
+        view.ruler->onWin.Connect([] { engine::Log::Info("DStage won"); });
+    }
+};
+
+}  // namespace
+
+void RegisterGameScenes(engine::Engine& engine) {
+    engine.scenes().RegisterBuilder("DStage", [](engine::Scene&) {
+        engine::GameObject::Create("DStage")->AddComponent<DeveloperStage>();
+    });
+}
+
+}  // namespace qm

@@ -1,0 +1,137 @@
+#include "game/StagePlayView.h"
+
+#include "data/StageData.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/CameraDragBound.h"
+#include "game/CameraZoom.h"
+#include "game/DragGuide.h"
+#include "game/FindHiddenObjectRuler.h"
+#include "game/RadarPowerup.h"
+#include "game/ScannerEffect.h"
+#include "game/ScrollRectEnsureVisible.h"
+#include "game/SpriteRectBoundPositionChecker.h"
+#include "game/StagePictureSetup.h"
+
+namespace qm {
+
+namespace {
+
+engine::GameObject* UiObject(engine::GameObject& parent, const char* name) {
+    auto* object = engine::GameObject::Create(name, &parent);
+    object->SetLayer(engine::LayerMask::NameToLayer("UI"));
+    object->AddComponent<engine::RectTransform>();
+    return object;
+}
+
+void BuildWantedStrip(StagePlayView& view) {
+    auto* canvasObject = UiObject(*view.root, "GameCanvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(0);
+
+    auto* strip = UiObject(*canvasObject, "WantedStrip");
+    auto* stripRect = strip->GetComponent<engine::RectTransform>();
+    stripRect->SetAnchorMin({0, 0});
+    stripRect->SetAnchorMax({1, 0});
+    stripRect->SetPivot({0.5f, 0});
+    stripRect->SetSizeDelta({0, StagePlayView::kWantedStripHeight});
+    strip->AddComponent<engine::Image>()->SetColor({0.16f, 0.12f, 0.10f, 0.82f});
+
+    auto* viewport = UiObject(*strip, "Viewport");
+    viewport->GetComponent<engine::RectTransform>()->Stretch();
+    viewport->AddComponent<engine::RectMask2D>();
+
+    auto* content = UiObject(*viewport, "Content");
+    auto* contentRect = content->GetComponent<engine::RectTransform>();
+    contentRect->SetAnchorMin({0, 0});
+    contentRect->SetAnchorMax({0, 1});
+    contentRect->SetPivot({0, 0.5f});
+    auto* layout = content->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(24);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    engine::RectOffset padding;
+    padding.left = 30;
+    padding.right = 30;
+    layout->SetPadding(padding);
+    layout->SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    content->AddComponent<engine::ContentSizeFitter>()->SetHorizontalFit(
+        engine::ContentSizeFitter::FitMode::PreferredSize);
+
+    auto* scroll = strip->AddComponent<engine::ScrollRect>();
+    scroll->SetViewport(viewport->GetComponent<engine::RectTransform>());
+    scroll->SetContent(contentRect);
+    scroll->SetHorizontal(true);
+    scroll->SetVertical(false);
+    scroll->SetMovementType(engine::MovementType::Clamped);
+    view.wantedContent = content;
+    view.wantedScroll = scroll;
+    view.ensureVisible = strip->AddComponent<ScrollRectEnsureVisible>();
+}
+
+}  // namespace
+
+StagePlayView StagePlayView::Build() {
+    StagePlayView view;
+    view.root = engine::GameObject::Create("StagePlay");
+
+    auto* cameraObject = engine::GameObject::Create("GameCamera", view.root);
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({0, 0, -10});
+    view.camera = cameraObject->AddComponent<engine::Camera>();
+    view.camera->SetOrthographicSize(kDefaultOrthographicSize);
+    view.camera->SetBackgroundColor({0.10f, 0.08f, 0.07f, 1});
+    view.drag = cameraObject->AddComponent<CameraDragBound>();
+    view.drag->Camera = view.camera;
+    view.zoom = cameraObject->AddComponent<CameraZoom>();
+    view.zoom->Camera = view.camera;
+    view.zoom->Zoom = kDefaultOrthographicSize;
+    view.zoom->ZoomClamp = true;
+
+    auto* pictureRoot = engine::GameObject::Create("PictureRoot", view.root);
+    view.picture = pictureRoot->AddComponent<StagePictureSetup>();
+    view.bound = pictureRoot->AddComponent<SpriteRectBoundPositionChecker>();
+    view.dragGuide = engine::GameObject::Create("DragGuide", view.root)->AddComponent<DragGuide>();
+    view.scanner = engine::GameObject::Create("Scanner", pictureRoot)->AddComponent<ScannerEffect>();
+    view.radar = engine::GameObject::Create("Radar", view.root)->AddComponent<RadarPowerup>();
+
+    BuildWantedStrip(view);
+
+    view.ruler = engine::GameObject::Create("FindRules", view.root)->AddComponent<FindHiddenObjectRuler>();
+    FindRulerParts parts;
+    parts.pictureSetup = view.picture;
+    parts.cameraZoom = view.zoom;
+    parts.camera = view.camera;
+    parts.wantedObjGroup = view.wantedContent;
+    parts.wantedObjScrollRect = view.ensureVisible;
+    parts.dragGuide = view.dragGuide;
+    parts.scannerEffect = view.scanner;
+    parts.radarPowerup = view.radar;
+    view.ruler->SetParts(parts);
+    return view;
+}
+
+bool StagePlayView::Play(const StageData& stage) {
+    if (!ruler->Setup(stage)) return false;
+    bound->Attach(*picture->PictureRenderer(), *camera, drag, zoom);
+    // Start fully zoomed out, inside the picture.
+    zoom->SetZoom(zoom->ZoomMax);
+    ruler->CheckWinCondition();
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class ScrollRect;
+}  // namespace engine
+
+namespace qm {
+
+class CameraDragBound;
+class CameraZoom;
+class DragGuide;
+class FindHiddenObjectRuler;
+class RadarPowerup;
+class ScannerEffect;
+class ScrollRectEnsureVisible;
+class SpriteRectBoundPositionChecker;
+class StageData;
+class StagePictureSetup;
+
+// The world and interface pieces of a stage play, made in code and wired to the find rules:
+// the camera with its zoom, drag and picture bound; the picture root; the hand pointer, the
+// scanner and the radar; the wanted strip at the bottom of the screen.
+struct StagePlayView {
+    static constexpr float kDefaultOrthographicSize = 9.6f;  // a 1080-wide picture fills a 9:16 screen
+    static constexpr float kWantedStripHeight = 220;
+
+    engine::GameObject* root = nullptr;
+    engine::Camera* camera = nullptr;
+    CameraZoom* zoom = nullptr;
+    CameraDragBound* drag = nullptr;
+    SpriteRectBoundPositionChecker* bound = nullptr;
+    StagePictureSetup* picture = nullptr;
+    DragGuide* dragGuide = nullptr;
+    ScannerEffect* scanner = nullptr;
+    RadarPowerup* radar = nullptr;
+    engine::GameObject* radarUseGuide = nullptr;
+    engine::GameObject* wantedContent = nullptr;
+    engine::ScrollRect* wantedScroll = nullptr;
+    ScrollRectEnsureVisible* ensureVisible = nullptr;
+    FindHiddenObjectRuler* ruler = nullptr;
+
+    // Builds everything under a new root of the active scene; the camera becomes the main one.
+    static StagePlayView Build();
+    // Sets the rules up for the stage, bounds the camera to its picture and checks the win at
+    // once (a play whose objects were all found before wins here). False when the stage
+    // cannot be played.
+    bool Play(const StageData& stage);
+};
+
+}  // namespace qm
