@@ -8,11 +8,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "game/CameraDragBound.h"
 #include "game/CameraZoom.h"
 #include "game/DragGuide.h"
@@ -110,6 +112,12 @@ StagePlayView StagePlayView::Build() {
     view.radar = engine::GameObject::Create("Radar", view.root)->AddComponent<RadarPowerup>();
 
     BuildWantedStrip(view);
+    // The strip's buttons need an event system; a screen stack brings its own.
+    if (!engine::EventSystem::current()) {
+        auto* events = engine::GameObject::Create("EventSystem", view.root);
+        events->AddComponent<engine::EventSystem>();
+        events->AddComponent<engine::StandaloneInputModule>();
+    }
 
     view.ruler = engine::GameObject::Create("FindRules", view.root)->AddComponent<FindHiddenObjectRuler>();
     FindRulerParts parts;

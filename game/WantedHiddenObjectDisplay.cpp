@@ -3,6 +3,7 @@
 #include "data/PictureData.h"
 #include "data/StageResLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -90,6 +91,7 @@ void WantedHiddenObjectDisplay::OnIconClick() {
     if (closeOtherBubbles) closeOtherBubbles();
     ToggleHintBubble(true);
     hasJustBeenClicked_ = true;
+    openedFrame_ = world().time().frameCount();
 }
 
 void WantedHiddenObjectDisplay::OnHintBubbleClick() {
@@ -98,9 +100,12 @@ void WantedHiddenObjectDisplay::OnHintBubbleClick() {
 }
 
 void WantedHiddenObjectDisplay::OnGlobalClick() {
+    // The release of the tap that opened the bubble keeps it open. Finger releases are handled
+    // before the button's click in a frame, so that release is told by its frame, not only by
+    // coming after the click.
     if (hasJustBeenClicked_) {
         hasJustBeenClicked_ = false;
-        return;
+        if (world().time().frameCount() == openedFrame_) return;
     }
     ToggleHintBubble(false);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,6 +60,7 @@ private:
     std::vector<engine::ScopedConnection> connections_;
     HiddenObjectData objData_;
     bool hasJustBeenClicked_ = false;
+    int64_t openedFrame_ = -1;
     bool isFound_ = false;
 };
 

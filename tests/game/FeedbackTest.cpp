@@ -3,7 +3,11 @@
 #include "data/Const.h"
 #include "data/User.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/CameraZoom.h"
 #include "game/DragGuide.h"
 #include "game/FindHiddenObjectRuler.h"
 #include "game/HiddenObject.h"
@@ -114,6 +118,33 @@ TEST_F(FeedbackTest, TheHandRestsOnTheHintedObjectUntilHidden) {
     EXPECT_NEAR(hand.y, at.y, 1e-4f);
     view.dragGuide->HideDragGuide();
     EXPECT_FALSE(view.dragGuide->handGuide()->activeSelf());
+}
+
+}  // namespace
+}  // namespace qm::testing
+
+namespace qm::testing {
+namespace {
+
+// Through the real input path: the strip takes its own taps, and the picture under it stays
+// untouched.
+TEST_F(FeedbackTest, ATapOnTheWantedStripNeverReachesThePicture) {
+    auto& view = Open();
+    // Pull the picture under the strip.
+    view.zoom->SetZoom(view.zoom->ZoomMin);
+    view.camera->transform().SetPosition({0, 4.25f, -10});
+    RunFrames(2);
+    auto* cup = view.ruler->GetWantedEntry("cup");
+    const engine::Vec2 icon = cup->icon()->GetComponent<engine::RectTransform>()->ScreenCenterTopLeft();
+    const engine::Vec3 under = view.camera->ScreenToWorldPoint({icon.x, 1920 - icon.y, 10});
+    ASSERT_NE(view.ruler->GetItemAtWorldPoint({under.x, under.y}).result, TapResult::Outside)
+        << "the picture lies under the icon";
+    Tap(icon.x, icon.y);
+    EXPECT_TRUE(cup->IsHintBubbleShowing()) << "the release of the opening tap keeps it open";
+    EXPECT_FALSE(view.ruler->IsWrongClickCooldown());
+    EXPECT_TRUE(User::GetStageSave(Stage()).foundHiddenObjects.empty());
+    TapWorld(1.5f, 1.2f);
+    EXPECT_FALSE(cup->IsHintBubbleShowing()) << "the next tap anywhere closes it";
 }
 
 }  // namespace
