@@ -1,5 +1,6 @@
 #include "game/GameScenes.h"
 
+#include "analytics/FirebaseManager.h"
 #include "data/GameDatabase.h"
 #include "data/DataService.h"
 #include "engine/Engine.h"
@@ -17,6 +18,8 @@ namespace {
 class DeveloperStage : public engine::Component {
 public:
     void Start() override {
+        // Wrong taps and finds log events; without the boot nothing else starts analytics.
+        if (!FirebaseManager::instance()) engine::GameObject::Create("Firebase")->AddComponent<FirebaseManager>();
         auto stage = GameDatabase::Service().GetStageData(1, 1);
         if (!stage) {
             engine::Log::Error("DStage: stage 1_1 is not in the content database");
