@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/Const.h"
+#include "data/DamagedRecord.h"
 #include "data/GameDatabase.h"
 #include "data/PlayerItem.h"
 #include "data/UserDataJson.h"
@@ -58,16 +59,6 @@ std::optional<int> VersionNumber(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-std::string DamagedKey(engine::Prefs& prefs) {
-    const std::string stamp = LocalDateTime::Format(Now());
-    // "MM/dd/yyyy HH:mm:ss" -> "yyyyMMdd-HHmmss": a key without separators.
-    const std::string date = stamp.substr(6, 4) + stamp.substr(0, 2) + stamp.substr(3, 2) + "-" +
-                             stamp.substr(11, 2) + stamp.substr(14, 2) + stamp.substr(17, 2);
-    std::string key = User::PREF_DAMAGED_PREFIX + date;
-    for (int n = 2; prefs.HasKey(key); ++n) key = User::PREF_DAMAGED_PREFIX + date + "-" + std::to_string(n);
-    return key;
 }
 
 // The stage's save, made by the unlock rule when absent; null when the rule needs a stage the
@@ -131,8 +122,7 @@ void User::Load() {
     auto parsed = UserDataJson::Parse(text, error, &warning);
     if (!parsed) {
         // Nothing the player earned is thrown away: the text stays in the store for repair.
-        const std::string aside = DamagedKey(prefs);
-        prefs.SetString(aside, text);
+        const std::string aside = DamagedRecord::KeepAside(prefs, PREF_DAMAGED_PREFIX, text, Now());
         engine::Log::Error("The stored progress cannot be read ({}); kept under \"{}\", starting a new record", error,
                            aside);
         StartNewRecord(state);
