@@ -1,7 +1,9 @@
 #include "app/SceneTable.h"
 
 #include "analytics/ToastMessage.h"
+#include "app/LeaderBoardPreview.h"
 #include "app/ScreenGalleryScene.h"
+#include "endless/EndlessLeaderBoardScene.h"
 #include "endless/PickerFieldScene.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
@@ -17,9 +19,11 @@ void RegisterScenes(engine::Engine& engine) {
     ToastMessage::RegisterTemplate(engine.templates(), localization::LocalizationController::Localize);
     TutorialTemplates::Register(engine.templates());
     RegisterPopupScenes(engine);
+    RegisterEndlessLeaderBoardScene(engine);
     RegisterScreenGallery(engine);
     RegisterPickerFieldScene(engine);
     RegisterGameScenes(engine);
+    RegisterLeaderBoardPreview(engine);
 }
 
 }  // namespace qm::app

@@ -3,15 +3,13 @@
 #include <array>
 #include <functional>
 
-#include "ads/FirebaseRemoteConfigHelper.h"
-#include "analytics/FirebaseManager.h"
+#include "app/DevSceneEntry.h"
 #include "app/ScreenGalleryController.h"
 #include "engine/Engine.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,44 +17,11 @@
 #include "framework/Manager.h"
 #include "framework/SceneDefaultAnimation.h"
 #include "framework/samples/SampleUi.h"
-#include "services/LocalizationTool/DataService.h"
 #include "services/LocalizationTool/LocalizationController.h"
-#include "services/LocalizationTool/SQLDataManager.h"
 
 namespace qm::app {
 
 namespace {
-
-// The install ends within its own time budget, whether it worked or not.
-bool LocalizationSettled() {
-    const localization::SQLDataManager* manager = localization::SQLDataManager::instance();
-    return !manager || !manager->dataService() || !manager->dataService()->installing();
-}
-
-// Sits in the entry scene: brings up analytics and remote configuration and starts the localisation install, as the
-// game's boot does, and opens the gallery once the texts can be looked up.
-class GalleryEntry : public engine::Component {
-  public:
-    void Start() override {
-        if (!FirebaseManager::instance()) {
-            engine::GameObject* analytics = engine::GameObject::Create("Firebase");
-            analytics->MarkPersistent();
-            analytics->AddComponent<FirebaseManager>();
-        }
-        if (!FirebaseRemoteConfigHelper::instance()) {
-            engine::GameObject* remote = engine::GameObject::Create("FirebaseRemoteConfig");
-            remote->MarkPersistent();
-            remote->AddComponent<FirebaseRemoteConfigHelper>();
-        }
-        localization::LocalizationController::SqlDataManager();
-        StartTask(
-            []() -> engine::Task {
-                co_await engine::WaitUntil{LocalizationSettled};
-                Manager::Load(ScreenGalleryController::kSceneName);
-            }(),
-            "Gallery entry");
-    }
-};
 
 struct GalleryAction {
     const char* label;
@@ -111,7 +76,9 @@ void BuildGalleryScreen(engine::Scene& /*scene*/) {
 
 void RegisterScreenGallery(engine::Engine& engine) {
     engine.scenes().RegisterBuilder("DGallery", [](engine::Scene&) {
-        engine::GameObject::Create("DGallery")->AddComponent<GalleryEntry>();
+        engine::GameObject::Create("DGallery")->AddComponent<DevSceneEntry>()->open = [] {
+            Manager::Load(ScreenGalleryController::kSceneName);
+        };
     });
     engine.scenes().RegisterBuilder(ScreenGalleryController::kSceneName, BuildGalleryScreen);
 }

@@ -1,0 +1,43 @@
+#include "app/DevSceneEntry.h"
+
+#include "ads/FirebaseRemoteConfigHelper.h"
+#include "analytics/FirebaseManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Task.h"
+#include "services/LocalizationTool/DataService.h"
+#include "services/LocalizationTool/LocalizationController.h"
+#include "services/LocalizationTool/SQLDataManager.h"
+
+namespace qm::app {
+
+namespace {
+
+// The install ends within its own time budget, whether it worked or not.
+bool LocalizationSettled() {
+    const localization::SQLDataManager* manager = localization::SQLDataManager::instance();
+    return !manager || !manager->dataService() || !manager->dataService()->installing();
+}
+
+}  // namespace
+
+void DevSceneEntry::Start() {
+    if (!FirebaseManager::instance()) {
+        engine::GameObject* analytics = engine::GameObject::Create("Firebase");
+        analytics->MarkPersistent();
+        analytics->AddComponent<FirebaseManager>();
+    }
+    if (!FirebaseRemoteConfigHelper::instance()) {
+        engine::GameObject* remote = engine::GameObject::Create("FirebaseRemoteConfig");
+        remote->MarkPersistent();
+        remote->AddComponent<FirebaseRemoteConfigHelper>();
+    }
+    localization::LocalizationController::SqlDataManager();
+    StartTask(
+        [](std::function<void()> then) -> engine::Task {
+            co_await engine::WaitUntil{LocalizationSettled};
+            if (then) then();
+        }(open),
+        "Developer screen entry");
+}
+
+}  // namespace qm::app
