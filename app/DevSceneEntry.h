@@ -6,8 +6,8 @@
 namespace qm::app {
 
 // Sits in the entry scene of a developer screen: brings up analytics and remote configuration
-// and starts the
-// localisation install, as the game's boot does, and runs `open` once texts can be looked up.
+// and starts the localisation install, as the game's boot does, and runs `open` once texts can
+// be looked up.
 class DevSceneEntry : public engine::Component {
   public:
     std::function<void()> open;

@@ -20,9 +20,19 @@ namespace {
 
 constexpr const char* kBackdropScene = "DLeaderboardBackdrop";
 
+// Opens the leaderboard once it is itself on screen: a screen added while the full screen
+// below is still loading would be replaced by it.
 class BackdropController : public Controller {
   public:
     std::string SceneName() const override { return kBackdropScene; }
+    void OnShown() override {
+        if (opened_) return;
+        opened_ = true;
+        Manager::Add(EndlessLeaderBoardControl::LEADERBOARD_SCENE_NAME);
+    }
+
+  private:
+    bool opened_ = false;
 };
 
 void BuildBackdrop(engine::Scene& /*scene*/) {
@@ -50,7 +60,6 @@ void RegisterLeaderBoardPreview(engine::Engine& engine) {
     engine.scenes().RegisterBuilder("DLeaderboard", [](engine::Scene&) {
         engine::GameObject::Create("DLeaderboard")->AddComponent<DevSceneEntry>()->open = [] {
             Manager::Load(kBackdropScene);
-            Manager::Add(EndlessLeaderBoardControl::LEADERBOARD_SCENE_NAME);
         };
     });
     engine.scenes().RegisterBuilder(kBackdropScene, BuildBackdrop);

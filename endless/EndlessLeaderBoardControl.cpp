@@ -70,6 +70,9 @@ void EndlessLeaderBoardControl::Setup() {
         }
     }
     if (auto* profile = profile_.get()) profile->Setup();
+    engine::Log::Info("Leaderboard open: rank {}, best score {}, {} bots, {} refreshes", playerRanking_,
+                      EndlessLeaderBoard::HightScore(), EndlessLeaderBoard::AllBots().size(),
+                      EndlessLeaderBoard::NumberRefreshBot());
 
     hintBonus_ = EndlessLeaderBoard::RankGift(playerRanking_);
     if (hintBonus_ == 0) return;
@@ -92,6 +95,7 @@ void EndlessLeaderBoardControl::OnClaimReward() {
 }
 
 void EndlessLeaderBoardControl::Exit() {
+    engine::Log::Info("Leaderboard closed");
     if (Manager::TopController() == this) Manager::Close();
 }
 

@@ -3,6 +3,7 @@
 #include "analytics/FirebaseManager.h"
 #include "endless/EndlessLeaderBoard.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -70,6 +71,8 @@ void EndlessLeaderBoardEditProfile::OnOk() {
     // A field still being edited has not been checked yet: a refused name keeps the old one.
     if (!EndlessLeaderBoard::ChangeProfile(name, currentAvaID_))
         EndlessLeaderBoard::ChangeProfile(EndlessLeaderBoard::PlayerInstance().name, currentAvaID_);
+    const Player& player = EndlessLeaderBoard::PlayerInstance();
+    engine::Log::Info("Leaderboard profile: name \"{}\", avatar {}", player.name, player.avatarID);
     onConfirmChangeProfile.Invoke();
     if (isChangeAva_) FirebaseManager::LogEvent("DOD_LeaderBoard_EditProfile_ChangeAva", "avatar_id", currentAvaID_);
     gameObject().SetActive(false);

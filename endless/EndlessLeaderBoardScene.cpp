@@ -1,5 +1,7 @@
 #include "endless/EndlessLeaderBoardScene.h"
 
+#include <algorithm>
+
 #include "endless/EndlessLeaderBoard.h"
 #include "endless/EndlessLeaderBoardBots.h"
 #include "endless/EndlessLeaderBoardControl.h"
@@ -39,6 +41,21 @@ constexpr engine::Color kRowTint{1, 1, 1, 1};
 constexpr engine::Color kRowTintAlt{0.92f, 0.89f, 0.97f, 1};
 constexpr engine::Color kPlayerTint{1.0f, 0.90f, 0.58f, 1};
 constexpr engine::Color kGold{0.98f, 0.78f, 0.22f, 1};
+
+// Shrinks its object, laid out at `size`, to fit inside its parent's rectangle on screens
+// shorter or narrower than the layout.
+class FitInParent : public engine::Component {
+public:
+    engine::Vec2 size;
+    void LateUpdate() override {
+        engine::GameObject* parent = gameObject().parent();
+        auto* rect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect || size.x <= 0 || size.y <= 0) return;
+        const engine::Rect r = rect->rect();
+        const float scale = std::min({1.f, r.width / size.x, r.height / size.y});
+        gameObject().transform().SetLocalScale({scale, scale, 1});
+    }
+};
 
 std::string Localize(const std::string& key) { return localization::LocalizationController::Localize(key); }
 
@@ -84,7 +101,7 @@ EndlessLeaderBoardProfile* BuildProfile(engine::GameObject& body, EndlessLeaderB
     parts.medal = AddPicture(p, "Medal", {120, 146}, {-370, 10});
     engine::Image* container = AddBlock(p, "RankBox", engine::Color::Clear(), {110, 110}, {-370, 4});
     parts.rankContainer = &container->gameObject();
-    parts.textRank = AddLabel(container->gameObject(), "Rank", "", 34, engine::Color::White(), {110, 100});
+    parts.textRank = AddLabel(container->gameObject(), "Rank", "", 30, engine::Color::White(), {110, 100});
     parts.textRank->SetBold(true);
     parts.avatar = AddPicture(p, "Avatar", {170, 170}, {-215, 10});
     parts.playerName = AddLeftLabel(p, "Name", 54, engine::Color::White(), {400, 80}, {110, 55});
@@ -109,7 +126,6 @@ EndlessLeaderBoardEditProfile* BuildEditProfile(engine::GameObject& body) {
     Card card = AddCard(shade->gameObject(), kBoard, {860, 980}, Localize("Edit profile"));
     engine::GameObject& b = *card.body;
     EndlessLeaderBoardEditProfile::Parts parts;
-    AddBlock(b, "AvatarRing", kGold, {236, 236}, {0, 230});
     parts.currentAva = AddPicture(b, "CurrentAvatar", {220, 220}, {0, 230});
 
     engine::Image* fieldBack = AddBlock(b, "NameField", engine::Color::White(), {640, 110}, {0, 30});
@@ -145,7 +161,12 @@ void BuildEndlessLeaderBoardScene(engine::Scene& /*scene*/) {
     auto* controller = root->AddComponent<EndlessLeaderBoardControl>();
     engine::Canvas* canvas = samples::AddScreenCanvas(*root);
     controller->SetCanvas(canvas);
-    Card card = AddCard(canvas->gameObject(), kBoard, kCardSize, Localize("Leaderboard"));
+    engine::GameObject* fit = engine::GameObject::Create("Fit", &canvas->gameObject());
+    fit->SetLayer(canvas->gameObject().layer());
+    fit->AddComponent<engine::RectTransform>()->SetSizeDelta(kCardSize);
+    // A little room around the card on every screen.
+    fit->AddComponent<FitInParent>()->size = {kCardSize.x + 40, kCardSize.y + 60};
+    Card card = AddCard(*fit, kBoard, kCardSize, Localize("Leaderboard"));
     auto* animation = card.panel->AddComponent<SceneDefaultAnimation>();
     animation->m_AnimationType = SceneDefaultAnimation::AnimationType::Scale;
     animation->m_ShowEaseType = SceneDefaultAnimation::EaseType::easeOutBack;

@@ -119,7 +119,7 @@ TEST_F(EndlessLeaderBoardControlTest, TheBoardListsTheTopTenWithThePlayersRowAnd
     EndlessLeaderBoard::SetHightScore(1200);
     ASSERT_NE(OpenBoard(), nullptr);
     EXPECT_EQ(Manager::stackCount(), 2) << "rank 4 has no gift";
-    engine::GameObject* list = board_->gameObject().Find("Canvas/Panel/Body/List");
+    engine::GameObject* list = board_->gameObject().Find("Canvas/Fit/Panel/Body/List");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->children().size(), 10u);
     std::vector<std::string> names;
@@ -139,8 +139,8 @@ TEST_F(EndlessLeaderBoardControlTest, TheBoardListsTheTopTenWithThePlayersRowAnd
               (std::vector<std::string>{"Ann", "Bo", "Cy", "You"}));
     EXPECT_EQ(list->children()[0]->Find("Rank")->GetComponent<engine::Text>()->text(), "");
     EXPECT_EQ(list->children()[0]->Find("Medal")->GetComponent<engine::Image>()->sprite()->name, "Medal_1");
-    EXPECT_EQ(TextOf("Canvas/Panel/Body/Profile/RankBox/Rank")->text(), "4");
-    EXPECT_EQ(TextOf("Canvas/Panel/Body/Profile/Score")->text(), "1200");
+    EXPECT_EQ(TextOf("Canvas/Fit/Panel/Body/Profile/RankBox/Rank")->text(), "4");
+    EXPECT_EQ(TextOf("Canvas/Fit/Panel/Body/Profile/Score")->text(), "1200");
 
     TapOn("Close");
     EXPECT_TRUE(RunUntilStack(1));
@@ -148,11 +148,11 @@ TEST_F(EndlessLeaderBoardControlTest, TheBoardListsTheTopTenWithThePlayersRowAnd
 
 TEST_F(EndlessLeaderBoardControlTest, AnUnrankedPlayerSeesUnrankOnTwoLines) {
     ASSERT_NE(OpenBoard(), nullptr);
-    EXPECT_EQ(TextOf("Canvas/Panel/Body/Profile/RankBox/Rank")->text(), "Un\nrank");
-    auto* profileReward = board_->gameObject().Find("Canvas/Panel/Body/Profile/Reward")->GetComponent<engine::Image>();
+    EXPECT_EQ(TextOf("Canvas/Fit/Panel/Body/Profile/RankBox/Rank")->text(), "Un\nrank");
+    auto* profileReward = board_->gameObject().Find("Canvas/Fit/Panel/Body/Profile/Reward")->GetComponent<engine::Image>();
     EXPECT_EQ(profileReward->sprite()->name, "Reward_unrank_profile");
     bool playerListed = false;
-    for (const auto& row : board_->gameObject().Find("Canvas/Panel/Body/List")->children())
+    for (const auto& row : board_->gameObject().Find("Canvas/Fit/Panel/Body/List")->children())
         playerListed |= row->GetComponent<EndlessLeaderBoardElement>()->isPlayer();
     EXPECT_FALSE(playerListed) << "rank 11 is not in the top ten";
 }
@@ -172,7 +172,7 @@ TEST_F(EndlessLeaderBoardControlTest, TheRankGiftIsOfferedOnOpeningAndPaidOnceTh
     EXPECT_EQ(EndlessLeaderBoard::ClaimedReward(), std::vector<int>{2});
     EXPECT_EQ(board_->playerRow()->gameObject().Find("Reward")->GetComponent<engine::Image>()->sprite()->name,
               "Reward_2_Opened");
-    EXPECT_EQ(board_->gameObject().Find("Canvas/Panel/Body/Profile/Reward")->GetComponent<engine::Image>()->sprite()->name,
+    EXPECT_EQ(board_->gameObject().Find("Canvas/Fit/Panel/Body/Profile/Reward")->GetComponent<engine::Image>()->sprite()->name,
               "Reward_2_Opened");
 
     TapOn("Close");
@@ -203,7 +203,7 @@ TEST_F(EndlessLeaderBoardControlTest, TheEditorRefusesABadNameAndStoresANewNameA
     EXPECT_FALSE(edit->gameObject().activeInHierarchy());
     EXPECT_EQ(EndlessLeaderBoard::PlayerInstance().name, "Nia");
     EXPECT_EQ(EndlessLeaderBoard::PlayerInstance().avatarID, 3);
-    EXPECT_EQ(TextOf("Canvas/Panel/Body/Profile/Name")->text(), "Nia");
+    EXPECT_EQ(TextOf("Canvas/Fit/Panel/Body/Profile/Name")->text(), "Nia");
     EXPECT_EQ(board_->playerRow()->gameObject().Find("Name")->GetComponent<engine::Text>()->text(), "Nia");
     EXPECT_EQ(board_->playerRow()->gameObject().Find("Avatar")->GetComponent<engine::Image>()->sprite()->name,
               "avatar_3");
