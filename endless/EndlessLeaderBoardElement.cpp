@@ -31,10 +31,13 @@ void EndlessLeaderBoardElement::SetParts(const Parts& parts) {
     medal_ = parts.medal;
     avatar_ = parts.avatar;
     reward_ = parts.reward;
+    background_ = parts.background;
+    playerTint_ = parts.playerTint;
 }
 
 void EndlessLeaderBoardElement::Setup(const IPlayer& entry) {
     isPlayer_ = dynamic_cast<const Player*>(&entry) != nullptr;
+    if (auto* back = background_.get(); back && isPlayer_) back->SetColor(playerTint_);
     Show(entry);
     if (auto* rank = textRanking_.get()) rank->SetText(ranking_ <= 3 ? "" : std::to_string(ranking_));
 }

@@ -2,6 +2,7 @@
 #include "endless/EndlessLeaderBoardData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 class Image;
@@ -21,6 +22,9 @@ public:
         engine::Image* medal = nullptr;
         engine::Image* avatar = nullptr;
         engine::Image* reward = nullptr;
+        // The row's back, tinted playerTint on the player's own row.
+        engine::Image* background = nullptr;
+        engine::Color playerTint = engine::Color::White();
     };
     void SetParts(const Parts& parts);
 
@@ -36,7 +40,8 @@ private:
     void Show(const IPlayer& entry);
 
     engine::Ref<engine::Text> playerName_, score_, textRanking_;
-    engine::Ref<engine::Image> medal_, avatar_, reward_;
+    engine::Ref<engine::Image> medal_, avatar_, reward_, background_;
+    engine::Color playerTint_ = engine::Color::White();
     bool isPlayer_ = false;
     int ranking_ = 0;
 };

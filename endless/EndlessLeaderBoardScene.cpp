@@ -88,6 +88,8 @@ EndlessLeaderBoardElement* MakeRow(engine::GameObject& list, int index) {
     parts.score = AddLabel(row, "Score", "", 46, kBoard.header, {200, 80}, {220, 0});
     parts.score->SetBold(true);
     parts.reward = AddPicture(row, "Reward", {88, 88}, {kRowSize.x / 2 - 60, 0});
+    parts.background = back;
+    parts.playerTint = kPlayerTint;
     auto* element = row.AddComponent<EndlessLeaderBoardElement>();
     element->SetParts(parts);
     return element;
