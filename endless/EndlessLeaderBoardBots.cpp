@@ -41,7 +41,9 @@ std::vector<std::string> EndlessLeaderBoardBots::SplitNames(std::string_view tex
 int EndlessLeaderBoardBots::Raise(int score, double factor) {
     const double raised = std::trunc(static_cast<double>(score) * factor);
     if (raised >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return std::max(score, static_cast<int>(raised));
+    // Compared before the cast, so that a damaged negative score never converts out of range.
+    if (raised <= static_cast<double>(score)) return score;
+    return static_cast<int>(raised);
 }
 
 void EndlessLeaderBoardBots::CreateOrRefreshTop123(std::vector<Bot>& bots, const std::vector<std::string>& names,

@@ -324,7 +324,7 @@ TEST_F(EndlessLeaderBoardTest, ScoresRiseByTheirFactorAndSaturate) {
     EXPECT_EQ(EndlessLeaderBoardBots::Raise(1500, 1.2), 1800);
     EXPECT_EQ(EndlessLeaderBoardBots::Raise(999, 1.05), 1048);
     EXPECT_EQ(EndlessLeaderBoardBots::Raise(2'000'000'000, 1.2), std::numeric_limits<int>::max());
-    EXPECT_EQ(EndlessLeaderBoardBots::Raise(-100, 1.1), -100) << "a damaged negative score does not fall further";
+    EXPECT_EQ(EndlessLeaderBoardBots::Raise(std::numeric_limits<int>::min(), 1.1), std::numeric_limits<int>::min()) << "a damaged negative score does not fall further";
 }
 
 TEST_F(EndlessLeaderBoardTest, AMissingAvatarFallsBackToTheFirst) {
