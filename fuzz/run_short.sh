@@ -11,7 +11,9 @@ build="$root/build/fuzz"
 clang="${CLANG:-clang++-14}"
 command -v "$clang" >/dev/null || clang=clang++
 
+# -O1 with line tables only: sanitizer reports keep file and line, and the build takes half the time.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_CXX_COMPILER="$clang" -DQM_FUZZ=ON -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF >/dev/null
 
 targets=()
