@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/FirebaseRemoteConfigHelper.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 
 namespace qm {
@@ -17,10 +18,7 @@ struct ResumeState {
     ShowAdOnAppResume::ResumeSwitchSource source;
 };
 
-ResumeState& State() {
-    static ResumeState state;
-    return state;
-}
+ResumeState& State() { return engine::Engine::Current().context<ResumeState>(); }
 
 // The switch as the game ships it: on exactly when remote configuration, once settled with
 // success, reads "show_open_ad_resume" as 1.
@@ -37,7 +35,7 @@ void ShowAdOnAppResume::SetNotShowAdOnNextResume() { ++State().resumeCountWithou
 bool ShowAdOnAppResume::overrideShowAdOnResume() { return State().overrideShowAdOnResume; }
 void ShowAdOnAppResume::SetOverrideShowAdOnResume(bool show) { State().overrideShowAdOnResume = show; }
 int ShowAdOnAppResume::resumeCountWithoutAd() { return State().resumeCountWithoutAd; }
-void ShowAdOnAppResume::ResetForTests() { State() = {}; }
+void ShowAdOnAppResume::ResetForTests() { engine::Engine::Current().context().Erase<ResumeState>(); }
 
 void ShowAdOnAppResume::Start() {
     const ResumeSwitchSource source = State().source ? State().source : ResumeSwitchSource(AskRemoteConfiguration);
