@@ -63,12 +63,7 @@ std::string FirebaseRemoteConfigHelper::installationToken() {
 
 void FirebaseRemoteConfigHelper::Awake() {
     HelperState& s = State();
-    if (auto* first = instance(); first && first != this) {
-        engine::GameObject::Destroy(&gameObject());
-        return;
-    }
-    s.instance = this;
-    CommonFunctions::SetRootThenDontDestroy(gameObject());
+    if (!CommonFunctions::KeepFirstCopy(s.instance, *this)) return;
     if (s.started) return;  // once per launch
     s.started = true;
     MainThreadPump::Ensure();

@@ -53,12 +53,7 @@ void InstallHooks() {
 
 void RemoteConfigAdsPlacement::Awake() {
     PlacementState& s = State();
-    if (auto* first = instance(); first && first != this) {
-        engine::GameObject::Destroy(&gameObject());
-        return;
-    }
-    s.instance = this;
-    CommonFunctions::SetRootThenDontDestroy(gameObject());
+    if (!CommonFunctions::KeepFirstCopy(s.instance, *this)) return;
 }
 
 void RemoteConfigAdsPlacement::Start() {

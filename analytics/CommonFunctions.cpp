@@ -26,6 +26,15 @@ void CommonFunctions::SetRootThenDontDestroy(engine::GameObject& object) {
     object.MarkPersistent();
 }
 
+bool CommonFunctions::KeepFirstObject(bool later, engine::GameObject& object) {
+    if (later) {
+        engine::GameObject::Destroy(&object);
+        return false;
+    }
+    SetRootThenDontDestroy(object);
+    return true;
+}
+
 engine::Color CommonFunctions::SetAlpha(engine::Color color, float alpha) {
     color.a = alpha;
     return color;

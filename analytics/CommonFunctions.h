@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/render/Color.h"
 
@@ -21,11 +22,21 @@ namespace qm {
 
 // Small list, dictionary, colour, vector and text helpers shared across the game.
 class CommonFunctions {
+    static bool KeepFirstObject(bool later, engine::GameObject& object);
+
   public:
     // "[word]" becomes "<color=COLOR>word</color>".
     static std::string HighlightText(const std::string& str, const std::string& color);
     // Detaches the object from its parent and makes it survive scene loads.
     static void SetRootThenDontDestroy(engine::GameObject& object);
+    // A persistent service's first copy is kept in `kept` and survives scene loads; a later copy
+    // destroys its object. True when `self` is the copy kept.
+    template <typename T>
+    static bool KeepFirstCopy(engine::Ref<T>& kept, T& self) {
+        const bool later = kept.get() && kept.get() != &self;
+        if (!later) kept = &self;
+        return KeepFirstObject(later, self.gameObject());
+    }
 
     static engine::Color SetAlpha(engine::Color color, float alpha);
     static engine::Color SetColorKeepAlpha(engine::Color color, engine::Color newColor);

@@ -96,12 +96,7 @@ engine::Connection FirebaseManager::CheckWaitForReady(ReadyCallback callback) {
 
 void FirebaseManager::Awake() {
     auto& s = State();
-    if (auto* first = instance(); first && first != this) {
-        engine::GameObject::Destroy(&gameObject());
-        return;
-    }
-    s.instance = this;
-    CommonFunctions::SetRootThenDontDestroy(gameObject());
+    if (!CommonFunctions::KeepFirstCopy(s.instance, *this)) return;
     if (s.checkStarted) return;  // readiness is settled once per launch
     s.checkStarted = true;
     MainThreadPump::Ensure();
