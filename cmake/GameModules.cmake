@@ -29,12 +29,15 @@ qm_game_module(framework DEPS game_services game_analytics)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 qm_game_module(data DEPS game_services game_analytics game_framework PkgConfig::SQLITE3)
 qm_game_module(menus DEPS game_framework game_services game_data)
-qm_game_module(game DEPS game_menus game_data game_framework game_services)
-qm_game_module(endless DEPS game_menus game_data game_framework game_services)
-qm_game_module(ads DEPS game_framework game_services game_analytics)
+# Ads come before the play modes: hints, revives and the win screen ask for ads.
+qm_game_module(ads DEPS game_menus game_framework game_services game_analytics)
+qm_game_module(game DEPS game_ads game_menus game_data game_framework game_services)
+qm_game_module(endless DEPS game_ads game_menus game_data game_framework game_services)
+# The story and stage lists open the game screen, which itself uses the menus' popups.
+qm_game_module(story DEPS game_game game_ads game_menus game_data game_framework game_services)
 qm_game_module(editor DEPS game_game game_data game_framework)
 
 # Everything the executable needs, in one name.
 add_library(game INTERFACE)
-target_link_libraries(game INTERFACE game_editor game_ads game_endless game_game game_menus game_data
+target_link_libraries(game INTERFACE game_editor game_story game_endless game_game game_ads game_menus game_data
   game_framework game_services game_analytics)

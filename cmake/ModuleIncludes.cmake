@@ -3,7 +3,7 @@
 set(QM_MODULES
   engine/core engine/platform engine/render engine/input engine/physics engine/audio engine/ui
   engine/tween engine/storage engine/storage/Files.h engine/Engine.h engine/EngineConfig.h
-  sdk analytics services framework data menus game endless ads editor app tools)
+  sdk analytics services framework data menus ads game endless story editor app tools)
 
 # Records what target (the library of module folder `folder`) may include: its own folder,
 # `extra`, and whatever the targets in ARGN may. With a folder, a build step checks the
