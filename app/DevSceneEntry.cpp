@@ -1,6 +1,9 @@
 #include "app/DevSceneEntry.h"
 
+#include "ads/AdsManager.h"
 #include "ads/FirebaseRemoteConfigHelper.h"
+#include "ads/HandleAdsManagerMessage.h"
+#include "ads/ShowAdOnAppResume.h"
 #include "analytics/FirebaseManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
@@ -30,6 +33,13 @@ void DevSceneEntry::Start() {
         engine::GameObject* remote = engine::GameObject::Create("FirebaseRemoteConfig");
         remote->MarkPersistent();
         remote->AddComponent<FirebaseRemoteConfigHelper>();
+    }
+    AdsManager::Instance();  // initialises itself as it wakes
+    if (!HandleAdsManagerMessage::instance()) {
+        engine::GameObject* hooks = engine::GameObject::Create("AdHooks");
+        hooks->MarkPersistent();
+        hooks->AddComponent<HandleAdsManagerMessage>();
+        hooks->AddComponent<ShowAdOnAppResume>();
     }
     localization::LocalizationController::SqlDataManager();
     StartTask(

@@ -5,9 +5,9 @@
 
 namespace qm::app {
 
-// Sits in the entry scene of a developer screen: brings up analytics and remote configuration
-// and starts the localisation install, as the game's boot does, and runs `open` once texts can
-// be looked up.
+// Sits in the entry scene of a developer screen: brings up analytics, remote configuration, the
+// ads manager with the game's ad hooks and the resume ad, and starts the localisation install,
+// as the game's boot does, and runs `open` once texts can be looked up.
 class DevSceneEntry : public engine::Component {
   public:
     std::function<void()> open;

@@ -1,6 +1,7 @@
 #include "app/SceneTable.h"
 
 #include "analytics/ToastMessage.h"
+#include "app/AdsDevScene.h"
 #include "app/LeaderBoardPreview.h"
 #include "app/ScreenGalleryScene.h"
 #include "endless/EndlessLeaderBoardScene.h"
@@ -24,6 +25,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterPickerFieldScene(engine);
     RegisterGameScenes(engine);
     RegisterLeaderBoardPreview(engine);
+    RegisterAdsDevScreen(engine);
 }
 
 }  // namespace qm::app

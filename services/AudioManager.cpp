@@ -120,6 +120,11 @@ void AudioManager::InitVolume() {
     SetVoiceVolume(VoiceVolume());
 }
 
+void AudioManager::ForgetVolumes() {
+    State().bgmVolume = -1;
+    State().sfxVolume = -1;
+}
+
 float AudioManager::PercentToMixerVolume(float level) { return 20.f * std::log(std::max(0.001f, level)); }
 
 float AudioManager::BgmVolume() {

@@ -47,6 +47,9 @@ public:
     static void SetBgmVolumeScale(float scale);
     // 20 x ln(max(0.001, level)): 1 -> 0 dB, 0 -> about -138.2 (the mixer itself stops at -80).
     static float PercentToMixerVolume(float level);
+    // Marks the music and effect volumes as not read, so that the next read (InitVolume) takes
+    // them from the saved settings again.
+    static void ForgetVolumes();
     // Writes the three volumes under "BGM_VOLUME", "SFX_VOLUME", "VOICE_VOLUME" and saves.
     static void Save();
 
