@@ -1,5 +1,6 @@
 #include "app/DevSceneEntry.h"
 
+#include "ads/AdmobAddTestDevice.h"
 #include "ads/AdsManager.h"
 #include "ads/FirebaseRemoteConfigHelper.h"
 #include "ads/HandleAdsManagerMessage.h"
@@ -34,7 +35,8 @@ void DevSceneEntry::Start() {
         remote->MarkPersistent();
         remote->AddComponent<FirebaseRemoteConfigHelper>();
     }
-    AdsManager::Instance();  // initialises itself as it wakes
+    AdmobAddTestDevice::Init();  // before the ads manager, as the boot does
+    AdsManager::Instance();      // initialises itself as it wakes
     if (!HandleAdsManagerMessage::instance()) {
         engine::GameObject* hooks = engine::GameObject::Create("AdHooks");
         hooks->MarkPersistent();
