@@ -36,6 +36,8 @@ bool AnyNetworkFor(AdPlacement::Type placement) {
 
 }  // namespace
 
+void AdsDevController::SetOutcomeText(engine::Text* text) { outcome_ = text; }
+
 void AdsDevController::OnShown() { Outcome("shown"); }
 
 void AdsDevController::OnApplicationPause(bool paused) {

@@ -30,7 +30,7 @@ public:
     void ShowRewardedInterstitial();
     void ShowAppOpen();
 
-    void SetOutcomeText(engine::Text* text) { outcome_ = text; }
+    void SetOutcomeText(engine::Text* text);
     const std::string& lastOutcome() const { return lastOutcome_; }
 
 private:
