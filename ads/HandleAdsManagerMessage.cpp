@@ -178,7 +178,13 @@ void HandleAdsManagerMessage::Mute() {
 void HandleAdsManagerMessage::Unmute() {
     muted_ = false;
     AudioManager::ForgetVolumes();
-    AudioManager::Instance().InitVolume();
+    // Without a live audio manager (the game is closing) the reads alone put the mixer back.
+    if (AudioManager* audio = AudioManager::InstanceIfAlive()) {
+        audio->InitVolume();
+    } else {
+        AudioManager::BgmVolume();
+        AudioManager::SfxVolume();
+    }
 }
 
 HandleAdsManagerMessage* HandleAdsManagerMessage::instance() {
