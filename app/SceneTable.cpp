@@ -4,6 +4,7 @@
 #include "app/AdsDevScene.h"
 #include "app/LeaderBoardPreview.h"
 #include "app/ScreenGalleryScene.h"
+#include "app/StoryHome.h"
 #include "endless/EndlessLeaderBoardScene.h"
 #include "endless/PickerFieldScene.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "menus/PopupScenes.h"
 #include "services/LocalizationTool/LocalizationController.h"
 #include "services/Tutorial/TutorialTemplates.h"
+#include "story/StoryScenes.h"
 
 namespace qm::app {
 
@@ -26,6 +28,8 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterGameScenes(engine);
     RegisterLeaderBoardPreview(engine);
     RegisterAdsDevScreen(engine);
+    RegisterStoryScenes(engine);
+    RegisterStoryHome(engine);
 }
 
 }  // namespace qm::app

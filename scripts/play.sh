@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target quillmoor
-exec build/release/bin/quillmoor --scene DMain "$@"
+exec build/release/bin/quillmoor --scene DStories "$@"

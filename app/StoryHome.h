@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace qm::app {
+
+// "DStories": brings up analytics, remote configuration and the texts as the boot will, then
+// loads the story list. The game starts here until the boot screen exists.
+void RegisterStoryHome(engine::Engine& engine);
+
+}  // namespace qm::app
