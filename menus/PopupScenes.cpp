@@ -15,6 +15,7 @@
 #include "menus/PopupSkin.h"
 #include "menus/PopupTexts.h"
 #include "menus/ReceiveItemPopupController.h"
+#include "services/ThemeManager.h"
 
 namespace qm {
 
@@ -26,6 +27,7 @@ constexpr engine::Vec2 kCardSize{900, 820};
 constexpr engine::Vec2 kWideButton{440, 150};
 constexpr engine::Vec2 kPairButton{360, 150};
 constexpr float kButtonRow = -250;
+constexpr const char* kLockIcon = "icon_lock";
 
 struct Frame {
     engine::Button* background;
@@ -120,7 +122,15 @@ void BuildLockedStoryPopupScene(engine::Scene& /*scene*/) {
         engine::GameObject::Create(LockedStoryPopupController::LOCKEDSTORYPOPUP_SCENE_NAME);
     auto* controller = root->AddComponent<LockedStoryPopupController>();
     BuildMessagePopup(*controller, *root, kLockedStory, -70);
-    AddPadlock(*controller->text()->gameObject().parent(), {0, 125}, kLockedStory);
+    engine::GameObject& body = *controller->text()->gameObject().parent();
+    // The skin's padlock in the current theme's look; drawn from blocks without a skin.
+    if (auto lock = ThemeManager::CurrentTheme()->GetImage(kLockIcon)) {
+        engine::Image* icon = AddBlock(body, "Padlock", engine::Color::White(), {210, 210}, {0, 125});
+        icon->SetSprite(std::move(lock));
+        icon->SetPreserveAspect(true);
+    } else {
+        AddPadlock(body, {0, 125}, kLockedStory);
+    }
     controller->text()->rectTransform()->SetSizeDelta({760, 200});
     controller->text()->SetFontSize(48);
 }
