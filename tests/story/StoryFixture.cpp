@@ -109,6 +109,22 @@ void StoryTest::StoreProgress(const std::string& userDataText) {
     ASSERT_TRUE(engine().prefs().Save());
 }
 
+void StoryTest::WriteSilentWav(const std::string& path) {
+    const std::filesystem::path file = AssetPath(path);
+    std::filesystem::create_directories(file.parent_path());
+    const uint32_t rate = 8000, bytes = rate * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out << "data";
+    u32(bytes);
+    out << std::string(bytes, '\0');
+}
+
 void StoryTest::StartRemoteConfig(const nlohmann::json& values) {
     std::ofstream(DataPath("remote_config.json"))
         << nlohmann::json{{"source", "test"}, {"fetched_at", 0}, {"values", values}}.dump();

@@ -29,6 +29,8 @@ protected:
     void Restart();
     // Stores the progress record as a previous run would have left it.
     void StoreProgress(const std::string& userDataText);
+    // A second of silence as a packed sound, so that music can start.
+    void WriteSilentWav(const std::string& path);
     // Brings up remote configuration with these activated values (key -> text).
     void StartRemoteConfig(const nlohmann::json& values);
 

@@ -2,10 +2,16 @@
 
 #include <set>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Manager.h"
+#include "services/AudioManager.h"
+#include "services/ThemeManager.h"
 #include "story/StageSelectController.h"
 #include "story/StageSelectItem.h"
 #include "story/StorySelectController.h"
@@ -183,6 +189,59 @@ TEST_F(StoryListTest, TheStory5SwitchMovesItsCardToTheTop) {
         const engine::Text* shown =
             c.story5Open ? story5->parts().descriptionText.get() : story5->parts().descriptionTextLocked.get();
         EXPECT_EQ(shown->text(), c.description);
+    }
+}
+
+TEST_F(StoryListTest, TheListsKeepTheirButtonsInsideTheSafeArea) {
+    for (const char* scene : {"StorySelect", "StageSelect"}) {
+        SCOPED_TRACE(scene);
+        Restart();
+        Controller* screen = Open<Controller>(scene);
+        ASSERT_NE(screen, nullptr);
+        engine::Button* top = nullptr;
+        engine::Button* bottom = nullptr;
+        for (auto* button : screen->gameObject().GetComponentsInChildren<engine::Button>()) {
+            if (button->gameObject().name() == "Shop") top = button;
+            if (button->gameObject().name() == "ModeSelect") bottom = button;
+        }
+        ASSERT_TRUE(top && bottom);
+        auto centre = [](engine::Button* b) {
+            return b->gameObject().GetComponent<engine::RectTransform>()->ScreenCenterTopLeft();
+        };
+        const engine::Vec2 top0 = centre(top), bottom0 = centre(bottom);
+        // A notch takes 150 pixels at the top and a gesture bar 60 at the bottom.
+        engine::Device& device = *engine::Device::Current();
+        device.SetSafeArea({0, 60, static_cast<float>(device.width()), static_cast<float>(device.height() - 210)});
+        RunFrames(2);
+        EXPECT_NEAR(centre(top).y, top0.y + 150, 1);
+        EXPECT_NEAR(centre(bottom).y, bottom0.y - 60, 1);
+        EXPECT_NEAR(centre(top).x, top0.x, 1);
+    }
+}
+
+TEST_F(StoryListTest, BothListsPlayTheMusicOfTheCurrentTheme) {
+    struct Case {
+        const char* theme;
+        const char* music;
+    };
+    const Case cases[] = {{"default", "THEME_MUSIC_1"}, {"christmas", "CHRISTMAS_theme_sound_1"},
+                          {"halloween", "THEME_MUSIC_1"}};
+    for (const Case& c : cases) {
+        for (const char* scene : {"StorySelect", "StageSelect"}) {
+            SCOPED_TRACE(std::string(c.theme) + " " + scene);
+            Restart();
+            for (const char* theme : {"default", "christmas", "halloween"})
+                WriteAsset(std::string("Themes/") + theme + ".json",
+                           Json{{"name", theme}, {"spriteAtlasPaths", Json::array()}}.dump());
+            WriteSilentWav("Sounds/Bgm/THEME_MUSIC_1.wav");
+            WriteSilentWav("Sounds/Bgm/CHRISTMAS_theme_sound_1.wav");
+            ThemeManager::SetTheme(c.theme, false);
+            ASSERT_NE(Open<Controller>(scene), nullptr);
+            const engine::AudioSource* music = AudioManager::Instance().bgmSource();
+            ASSERT_TRUE(music && music->clip());
+            EXPECT_EQ(music->clip()->name(), c.music);
+            EXPECT_TRUE(music->isPlaying());
+        }
     }
 }
 
