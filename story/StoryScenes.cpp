@@ -40,7 +40,7 @@ constexpr engine::Vec2 kStoryLine{316, 56};
 constexpr engine::Vec2 kStageCard{420, 546};
 constexpr engine::Vec2 kStageWindow{300, 330};
 constexpr float kStageWindowY = 50;
-constexpr engine::Vec2 kThumbnailCell{236, 440};
+constexpr engine::Vec2 kThumbnailCell{222, 420};
 // Name of the game on the home screen's ribbon, the same in every language.
 constexpr const char* kGameTitle = "Quillmoor";
 constexpr const char* kLockedKey = "Locked";

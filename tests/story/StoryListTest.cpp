@@ -12,7 +12,9 @@
 #include "framework/Manager.h"
 #include "services/AudioManager.h"
 #include "services/ThemeManager.h"
+#include "story/StageListThumbnailController.h"
 #include "story/StageSelectController.h"
+#include "story/StageThumbnailItem.h"
 #include "story/StageSelectItem.h"
 #include "story/StorySelectController.h"
 #include "story/StorySelectItem.h"
@@ -243,6 +245,21 @@ TEST_F(StoryListTest, BothListsPlayTheMusicOfTheCurrentTheme) {
             EXPECT_TRUE(music->isPlaying());
         }
     }
+}
+
+TEST_F(StoryListTest, TheContentCheckListsEveryStageByIdAndPicture) {
+    auto* list = Open<StageListThumbnailController>("StageListThumbnail");
+    ASSERT_NE(list, nullptr);
+    // Every stage of the database in id order, stories mixed as they were inserted.
+    const auto rows = DefaultStages();
+    ASSERT_EQ(list->items().size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(list->items()[i]->m_Text->text(), std::to_string(i + 1) + " - " + rows[i].pictureName);
+    // A tap is taken and changes nothing.
+    TapOn(list->items()[0]->gameObject().GetComponent<engine::Button>());
+    RunSeconds(1);
+    EXPECT_EQ(Manager::MainController(), list);
+    EXPECT_EQ(Manager::stackCount(), 1);
 }
 
 }  // namespace
