@@ -69,6 +69,9 @@ TEST_F(StoryTapTest, DebugModeOpensALockedStory) {
 TEST_F(StoryTapTest, AnOpenStoryListsItsStagesAndLogsTheTap) {
     auto* stories = Open<StorySelectController>("StorySelect");
     ASSERT_NE(stories, nullptr);
+    // A second tap while the list fades out is not a second choice.
+    TapOn(stories->storyItems[0]->parts().button.get());
+    RunFrames(3);
     TapOn(stories->storyItems[0]->parts().button.get());
     auto* stages = dynamic_cast<StageSelectController*>(WaitForMain("StageSelect"));
     ASSERT_NE(stages, nullptr);
