@@ -1,5 +1,6 @@
 #include "story/StoryScenes.h"
 
+#include "analytics/DebugSwitchActive.h"
 #include "data/Const.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
@@ -184,7 +185,14 @@ void BuildStorySelectScene(engine::Scene& /*scene*/) {
     frame.title->SetText(kGameTitle);
     controller->storyGroup = frame.grid;
     for (int id : Const::storiesAvailable) controller->storyItems.emplace_back(MakeStoryCard(*frame.grid, id));
-    controller->SetButtons({frame.leftButton, frame.rightButton, frame.modeSelect});
+    // Debug mode only: a small button beside the endless one that loads a resume ad.
+    engine::Button* debugAd = AddSkinButton(*frame.bottomBar, "DebugOpenAd", "button_round", "AD", {110, 110});
+    engine::RectTransform* debugRect = RectOf(debugAd->gameObject());
+    debugRect->SetAnchorMin({0, 0.5f});
+    debugRect->SetAnchorMax({0, 0.5f});
+    debugRect->SetAnchoredPosition({80, 0});
+    debugAd->gameObject().AddComponent<DebugSwitchActive>(DebugSwitchActive::Modes::ShowOnlyInDebugMode);
+    controller->SetButtons({frame.leftButton, frame.rightButton, frame.modeSelect, debugAd});
 }
 
 void BuildStageSelectScene(engine::Scene& /*scene*/) {

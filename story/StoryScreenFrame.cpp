@@ -122,6 +122,7 @@ StoryScreenFrame StoryScreenFrame::Build(Controller& controller, engine::GameObj
 
     engine::GameObject* bottom = AddBar(*safe, "BottomBar", 0, kBottomBarHeight, kBannerRoom);
     frame.modeSelect = AddSkinButton(*bottom, "ModeSelect", "button_secondary", kEndlessModeName, kModeButton);
+    frame.bottomBar = bottom;
     return frame;
 }
 

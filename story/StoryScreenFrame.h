@@ -23,6 +23,8 @@ struct StoryScreenFrame {
     engine::Button* leftButton = nullptr;
     engine::Button* rightButton = nullptr;
     engine::Button* modeSelect = nullptr;
+    // The strip at the bottom that holds the endless-mode button.
+    engine::GameObject* bottomBar = nullptr;
     // Where the cards go: a grid of `cell` sized cells in `columns` columns.
     engine::GameObject* grid = nullptr;
 

@@ -40,6 +40,7 @@ void StorySelectController::SetButtons(const Buttons& buttons) {
     connect(buttons_.setting.get(), &StorySelectController::OnSettingBtn);
     connect(buttons_.shop.get(), &StorySelectController::OnShopBtn);
     connect(buttons_.modeSelect.get(), &StorySelectController::GotoModeSelect);
+    connect(buttons_.debugOpenAd.get(), &StorySelectController::DebugRequestOpenAd);
 }
 
 void StorySelectController::Start() {

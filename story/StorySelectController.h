@@ -29,6 +29,7 @@ class StorySelectController : public Controller {
         engine::Ref<engine::Button> setting;
         engine::Ref<engine::Button> shop;
         engine::Ref<engine::Button> modeSelect;
+        engine::Ref<engine::Button> debugOpenAd;
     };
     void SetButtons(const Buttons& buttons);
 

@@ -30,6 +30,11 @@ protected:
             if (item && item->gameObject().name() == name) return item.get();
         return nullptr;
     }
+    static engine::Button* FindButton(Controller& screen, const std::string& name) {
+        for (auto* button : screen.gameObject().GetComponentsInChildren<engine::Button>(true))
+            if (button->gameObject().name() == name) return button;
+        return nullptr;
+    }
     bool RunUntilTop(const std::string& scene) {
         return RunUntil([&] { return Settled() && TopScene() == scene; });
     }
@@ -47,6 +52,8 @@ TEST_F(StoryTapTest, ALockedStoryOpensTheLockedStoryPopupAndNothingElse) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->text()->text(), "Complete the previous story to unlock this one.");
     EXPECT_TRUE(Events("StorySelect_Story2_Click").empty());
+    // Outside debug mode the debug button is not there.
+    EXPECT_FALSE(FindButton(*stories, "DebugOpenAd")->gameObject().activeInHierarchy());
 
     // Its OK closes it and the list is as it was.
     TapOn(popup->okButton());
@@ -54,11 +61,13 @@ TEST_F(StoryTapTest, ALockedStoryOpensTheLockedStoryPopupAndNothingElse) {
     EXPECT_EQ(Manager::MainController(), stories);
 }
 
-TEST_F(StoryTapTest, DebugModeOpensALockedStory) {
+TEST_F(StoryTapTest, DebugModeOpensALockedStoryAndOffersTheResumeAdRequest) {
     DebugManager::SetDevelopmentBuildForTests(true);
     DebugManager::SetDebugModeActive(true);
     auto* stories = Open<StorySelectController>("StorySelect");
     ASSERT_NE(stories, nullptr);
+    TapOn(FindButton(*stories, "DebugOpenAd"));
+    EXPECT_TRUE(RunUntil([&] { return log_.Contains("Story select request open ad false"); }, 600));
     TapOn(stories->storyItems[1]->parts().button.get());
     auto* stages = dynamic_cast<StageSelectController*>(WaitForMain("StageSelect"));
     ASSERT_NE(stages, nullptr);
@@ -147,10 +156,7 @@ TEST_F(StoryTapTest, ShopAndEndlessButtonsLogTheirEventsAndStayWithoutTheirScree
         Restart();
         Controller* screen = Open<Controller>(c.screen);
         ASSERT_NE(screen, nullptr);
-        engine::Button* button = nullptr;
-        for (auto* candidate : screen->gameObject().GetComponentsInChildren<engine::Button>())
-            if (candidate->gameObject().name() == c.button) button = candidate;
-        TapOn(button);
+        TapOn(FindButton(*screen, c.button));
         RunSeconds(1);
         EXPECT_EQ(Events(c.event).size(), 1u);
         EXPECT_TRUE(log_.Contains("Scene \"" + std::string(c.missing) + "\" is not registered", engine::LogType::Error));
