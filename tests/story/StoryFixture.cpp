@@ -77,7 +77,7 @@ void StoryTest::SetUp() {
     RegisterPopupScenes(engine());
     RegisterStoryScenes(engine());
     ToastMessage::RegisterTemplate(engine().templates());
-    engine().scenes().RegisterBuilder("GameFind", [this](engine::Scene&) {
+    if (withGameFind_) engine().scenes().RegisterBuilder("GameFind", [this](engine::Scene&) {
         auto* root = engine::GameObject::Create("GameFind");
         auto* controller = root->AddComponent<GameFindStandIn>(gameFindData_);
         auto* canvas = engine::GameObject::Create("Canvas", root);

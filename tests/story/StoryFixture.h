@@ -49,6 +49,8 @@ protected:
     std::string TopScene() const;
 
     std::optional<GameFindSceneData> gameFindData_;
+    // Whether SetUp registers the "GameFind" stand-in.
+    bool withGameFind_ = true;
 };
 
 }  // namespace qm::testing

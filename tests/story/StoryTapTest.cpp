@@ -165,5 +165,19 @@ TEST_F(StoryTapTest, ShopAndEndlessButtonsLogTheirEventsAndStayWithoutTheirScree
     }
 }
 
+TEST_F(StoryTapTest, WithoutAGameScreenAStageTapLeavesTheListUsable) {
+    withGameFind_ = false;
+    Restart();
+    auto* stages = Open<StageSelectController>("StageSelect", StoryData{1, "STORY_NAME_1", "STORY_DESC_1"});
+    ASSERT_NE(stages, nullptr);
+    TapOn(StageCard(*stages, "Stage1")->parts().button.get());
+    RunSeconds(2);
+    EXPECT_EQ(Events("StageSelect_Stage_Click").size(), 1u);
+    EXPECT_TRUE(log_.Contains("The game screen \"GameFind\" is not available", engine::LogType::Error));
+    // Nothing covers the list: its back button still answers.
+    TapOn(FindButton(*stages, "Back"));
+    ASSERT_NE(WaitForMain("StorySelect"), nullptr);
+}
+
 }  // namespace
 }  // namespace qm::testing
