@@ -3,7 +3,8 @@
 
 namespace qm {
 
-// Covers the screen with the anywhere-loading overlay and loads "GameFind" for the stage.
-void LoadGame(const GameFindSceneData& sceneData);
+// Covers the screen with the anywhere-loading overlay and loads "GameFind" for the stage. With no
+// game screen to load, logs it and returns false without raising the overlay (it would never go).
+bool LoadGame(const GameFindSceneData& sceneData);
 
 }  // namespace qm

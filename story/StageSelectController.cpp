@@ -3,7 +3,6 @@
 #include "analytics/FirebaseManager.h"
 #include "data/DataService.h"
 #include "data/GameDatabase.h"
-#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -22,7 +21,6 @@ namespace qm {
 namespace {
 
 constexpr int kDefaultStory = 1;
-constexpr const char* kGameFindScene = "GameFind";
 
 StoryData DefaultStory() {
     if (auto story = GameDatabase::Service().GetStoryData(kDefaultStory)) return *story;
@@ -80,11 +78,6 @@ void StageSelectController::ListStory(const StoryData& story) {
 void StageSelectController::OnStageItemClick(engine::Object* /*sender*/, const StageData& stageData) {
     engine::Log::Info("Opening stage {}", stageData.GetLogKey());
     FirebaseManager::LogEvent("StageSelect_Stage_Click", "stage_number", stageData.GetLogKey());
-    // The loading overlay would stay up for good over a game screen that cannot load.
-    if (!engine::Engine::Current().scenes().HasBuilder(kGameFindScene)) {
-        engine::Log::Error("The game screen \"{}\" is not available; the stage list stays", kGameFindScene);
-        return;
-    }
     LoadGame(GameFindSceneData(stageData));
 }
 
