@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
 #include "game/GameScenes.h"
+#include "game/ShopWinScenes.h"
 #include "menus/PopupScenes.h"
 #include "services/LocalizationTool/LocalizationController.h"
 #include "services/Tutorial/TutorialTemplates.h"
@@ -26,6 +27,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterScreenGallery(engine);
     RegisterPickerFieldScene(engine);
     RegisterGameScenes(engine);
+    RegisterShopWinScenes(engine);
     RegisterLeaderBoardPreview(engine);
     RegisterAdsDevScreen(engine);
     RegisterStoryScenes(engine);
