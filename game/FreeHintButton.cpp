@@ -6,6 +6,7 @@
 #include "data/DataText.h"
 #include "data/User.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/Manager.h"
@@ -83,7 +84,10 @@ void FreeHintButton::OnGetFreeHint() {
 
 void FreeHintButton::OnReward(bool earned) {
     waitingForReward_ = false;
-    if (!earned) return;
+    if (!earned) {
+        engine::Log::Info("Rewarded hint not granted: the ad was not watched to the end");
+        return;
+    }
     GiveHint();
     LogIfNamed(rewardHintAcquireEventName);
 }
@@ -95,6 +99,7 @@ void FreeHintButton::ToggleFreeHintButton(bool isActiveFreeHint) {
 
 void FreeHintButton::GiveHint() {
     User::AddHint(1);
+    engine::Log::Info("Hint granted: {} owned", User::GetItemOwnedAmount(1));
     Manager::Add(PopupController::POPUP_SCENE_NAME,
                  PopupData(PopupType::OK, DataText::FillFirstArgument(DataText::Localize(kHintGrantedKey), "1")));
 }

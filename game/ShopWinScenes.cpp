@@ -102,11 +102,11 @@ void BuildWinScene(engine::Scene& /*scene*/) {
 
     engine::GameObject& storyPanel = AddGroup(card, "NextStoryPanel", {800, 340}, {0, -90});
     AddSkinImage(storyPanel, "Star", "star_full", {120, 120}, {0, 90})->SetPreserveAspect(true);
-    const engine::Vec2 ribbonSize{720, skin_ui::SkinHeight("panel_header", 720, 190)};
+    const engine::Vec2 ribbonSize{760, skin_ui::SkinHeight("panel_header", 760, 198)};
     engine::Image* ribbon = AddSkinImage(storyPanel, "StoryRibbon", "panel_header", ribbonSize, {0, -60},
                                          popup_skin::kMessage.header);
     parts.nextStoryName = popup_skin::AddLabel(ribbon->gameObject(), "NextStoryName", "", 54,
-                                               engine::Color::White(), {ribbonSize.x - 180, ribbonSize.y - 50}, {0, 6});
+                                               engine::Color::White(), {ribbonSize.x - 160, ribbonSize.y - 50}, {0, 6});
     parts.nextStoryName->SetBold(true);
     parts.nextStoryPanel = &storyPanel;
     storyPanel.SetActive(false);

@@ -43,6 +43,17 @@ bool RecordOncePerPlay(const StageData& stage) {
     return true;
 }
 
+std::string Describe(const WinNext& next) {
+    switch (next.kind) {
+        case WinNext::Kind::NextStage: return "stage " + next.nextStage->GetLogKey();
+        case WinNext::Kind::NextStory:
+            return "story " + std::to_string(next.nextStory->id) + (next.unlocksStory ? " (opened now)" : "");
+        case WinNext::Kind::EndOfContent: return "the end of the stories";
+        case WinNext::Kind::Unknown: break;
+    }
+    return "unknown, the way home";
+}
+
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (auto* o = object.get()) o->SetActive(active);
 }
@@ -92,6 +103,7 @@ void WinController::OnActive(const std::any& data) {
     // Decided before the win is recorded: recording opens the next story.
     next_ = WinNext::Decide(GameDatabase::Service(), *stage);
     recorded_ = RecordOncePerPlay(*stage);
+    if (recorded_) engine::Log::Info("Win of stage {} recorded; next: {}", stage->GetLogKey(), Describe(next_));
     if (recorded_ && next_.unlocksStory)
         FirebaseManager::LogEvent("StorySelect_Story" + std::to_string(next_.nextStory->id) + "_Unlock");
     if (!recorded_) next_.unlocksStory = false;
