@@ -4,6 +4,7 @@
 #include "app/AdsDevScene.h"
 #include "app/LeaderBoardPreview.h"
 #include "app/ScreenGalleryScene.h"
+#include "app/ShopWinPreview.h"
 #include "app/StoryHome.h"
 #include "endless/EndlessLeaderBoardScene.h"
 #include "endless/PickerFieldScene.h"
@@ -32,6 +33,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterAdsDevScreen(engine);
     RegisterStoryScenes(engine);
     RegisterStoryHome(engine);
+    RegisterShopWinPreviews(engine);
 }
 
 }  // namespace qm::app
