@@ -26,6 +26,8 @@ void ShopController::OnDisable() { ShowAdOnAppResume::SetOverrideShowAdOnResume(
 void ShopController::OnKeyBack() {
     // Only the top screen closes: a popup above the shop answers for itself.
     if (closing_ || Manager::TopController() != this) return;
+    // A rewarded ad under way would be watched for nothing: its reward comes to the shop.
+    if (auto* control = freeHint_.get(); control && control->waitingForReward()) return;
     closing_ = true;
     FirebaseManager::LogEvent(SceneName() + "_Btn_Back_Click");
     Manager::Close();

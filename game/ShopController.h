@@ -14,7 +14,8 @@ namespace qm {
 class FreeHintButton;
 
 // The shop, added over the game screen: today's free hint, or a hint for a rewarded ad, and a
-// close button. No ad shows on a return to the app while the shop exists.
+// close button. No ad shows on a return to the app while the shop exists, and the shop stays open
+// while a rewarded ad it asked for is under way.
 class ShopController : public Controller {
 public:
     static constexpr const char* SHOP_SCENE_NAME = "Shop";

@@ -128,16 +128,18 @@ TEST_F(ShopTest, TheRewardedHintIsGrantedOnlyForAnEarnedReward) {
         SCOPED_TRACE(c.name);
         ReloadBase();
         ads().fill = c.fill;
-        ads().answerAfterFrames = 5;
-        OpenShop();
+        ads().answerAfterFrames = 90;  // longer than the shop takes to close
+        ShopController* shop = OpenShop();
         ASSERT_EQ(Offered(), FreeHintButton::kRewardButtonName);
         const int before = Hints();
         TapOffered();
         RunFrames(1);
         TapOffered();  // a second tap while the ad is under way asks for nothing more
+        shop->OnKeyBack();  // nor does the back key take the shop away from its reward
+        RunFrames(1);
+        EXPECT_EQ(Manager::TopController(), shop);
         ++asked;
-        ASSERT_TRUE(RunUntil([&] { return !FindButton("AdRewardHint") || Settled(); }));
-        RunFrames(120);
+        RunFrames(240);
         EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "GoogleAdmob.Reward(5)"), asked);
         EXPECT_EQ(Records("event", "Shop_Btn_AdRewardHint_Click").size(), static_cast<size_t>(asked));
         EXPECT_EQ(Hints(), before + (c.granted ? 1 : 0));
