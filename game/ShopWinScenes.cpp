@@ -108,6 +108,7 @@ void BuildWinScene(engine::Scene& /*scene*/) {
     parts.nextStoryName = popup_skin::AddLabel(ribbon->gameObject(), "NextStoryName", "", 54,
                                                engine::Color::White(), {ribbonSize.x - 160, ribbonSize.y - 50}, {0, 6});
     parts.nextStoryName->SetBold(true);
+    parts.nextStoryName->SetWrap(false);
     parts.nextStoryPanel = &storyPanel;
     storyPanel.SetActive(false);
 

@@ -60,16 +60,19 @@ engine::Button* AddSkinButton(engine::GameObject& parent, const std::string& nam
     auto* button = face->gameObject().AddComponent<engine::Button>();
     button->SetTargetGraphic(face);
     const float iconSide = size.y * 0.62f;
-    float textLeft = 0;
+    // The label's room: the face less its rounded ends, and less the icon on its left.
+    float left = -size.x / 2 + 30, right = size.x / 2 - 30;
     if (!icon.empty()) {
         const engine::Vec2 iconAt = label.empty() ? engine::Vec2{0, 4} : engine::Vec2{-size.x / 2 + size.y * 0.55f, 4};
         AddSkinImage(face->gameObject(), "Icon", icon, {iconSide, iconSide}, iconAt)->SetPreserveAspect(true);
-        if (!label.empty()) textLeft = size.y * 0.5f;
+        left = iconAt.x + iconSide / 2 + 8;
     }
     if (!label.empty()) {
         engine::Text* text = popup_skin::AddLabel(face->gameObject(), "Text", label, 56, engine::Color::White(),
-                                                  {size.x - 60 - textLeft, size.y - 40}, {textLeft / 2, 6});
+                                                  {right - left, size.y - 40}, {(left + right) / 2, 6});
         text->SetBold(true);
+        // One line, shrunk to fit: a wrapped label would run over the button's edges.
+        text->SetWrap(false);
     }
     return button;
 }
