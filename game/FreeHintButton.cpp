@@ -62,6 +62,12 @@ void FreeHintButton::Start() {
 
 void FreeHintButton::OnGetFreeHint() {
     if (waitingForReward_) return;
+    // Another control (the game screen's, under the shop) may have taken today's hint meanwhile.
+    if (isFreeHintAvailable && !User::IsFreeHintAvailable()) {
+        isFreeHintAvailable = false;
+        ToggleFreeHintButton(false);
+        return;
+    }
     if (isFreeHintAvailable) {
         User::SetNextFreeHintTime();
         ToggleFreeHintButton(false);

@@ -15,7 +15,8 @@ namespace qm {
 
 // One hint a day for free, else one for a rewarded ad: shows the free button while today's free
 // hint is there and the rewarded one otherwise. A hint is granted with the message popup; an ad
-// that was not watched to the end grants nothing. Event names left empty are not logged.
+// that was not watched to the end grants nothing. A free hint taken through another control counts
+// for this one too. Event names left empty are not logged.
 class FreeHintButton : public engine::Component {
 public:
     static constexpr const char* kFreeButtonName = "FreeHint";

@@ -112,6 +112,26 @@ TEST_F(ShopTest, TheFreeHintIsGivenSavedAndSaidOnceAndTheNextTapAsksForAnAd) {
     EXPECT_EQ(Records("event", "Shop_Btn_FreeHint_Click").size(), 1u);
 }
 
+TEST_F(ShopTest, TodaysFreeHintTakenThroughAnotherControlIsNotGivenAgain) {
+    ShopController* shop = OpenShop();
+    FreeHintButton* other = FreeHintButton::Create(shop->gameObject(), {0, 0}, {300, 120}, {});
+    RunFrames(2);
+    ASSERT_TRUE(other->isFreeHintAvailable);
+    const int before = Hints();
+    other->OnGetFreeHint();
+    ASSERT_NE(HintPopup(), nullptr);
+    CloseTop();
+    FreeHintButton& own = *shop->freeHint();
+    ASSERT_TRUE(own.freeHintButton->gameObject().activeSelf()) << "the shop's control shows what it saw at its start";
+    TapOn(own.freeHintButton.get());
+    RunFrames(30);
+    EXPECT_EQ(Hints(), before + 1);
+    EXPECT_EQ(Manager::TopController(), shop) << "no second popup";
+    EXPECT_TRUE(own.rewardGetHintButton->gameObject().activeSelf());
+    EXPECT_FALSE(own.freeHintButton->gameObject().activeSelf());
+    EXPECT_FALSE(Noted("GoogleAdmob.Reward(5)"));
+}
+
 // A hint for an ad only when the ad was watched to the end.
 TEST_F(ShopTest, TheRewardedHintIsGrantedOnlyForAnEarnedReward) {
     struct Case {

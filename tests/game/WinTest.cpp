@@ -100,6 +100,8 @@ TEST_P(WinNextTest, OffersWhatFollowsAndNextLeadsThere) {
     EXPECT_EQ(TextOf(*win, "StageTitle"), "Level " + std::to_string(c.order));
     const std::string unlockEvent = "StorySelect_Story" + std::to_string(c.story + 1) + "_Unlock";
     EXPECT_EQ(Records("event", unlockEvent).size(), static_cast<size_t>(c.unlockEvents));
+    for (const auto& record : Records("event", unlockEvent))
+        EXPECT_TRUE(record.value("params", nlohmann::json::object()).empty()) << record.dump();
     // Recorded at once: the stage is won and what follows is open, on disk too.
     EXPECT_EQ(User::data().stagesPlayed, playedBefore + 1);
     EXPECT_TRUE(User::GetStageSave(won).isCompleted);
