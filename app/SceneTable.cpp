@@ -4,12 +4,14 @@
 #include "app/AdsDevScene.h"
 #include "app/LeaderBoardPreview.h"
 #include "app/ScreenGalleryScene.h"
+#include "app/ShopWinPreview.h"
 #include "app/StoryHome.h"
 #include "endless/EndlessLeaderBoardScene.h"
 #include "endless/PickerFieldScene.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
 #include "game/GameScenes.h"
+#include "game/ShopWinScenes.h"
 #include "menus/PopupScenes.h"
 #include "services/LocalizationTool/LocalizationController.h"
 #include "services/Tutorial/TutorialTemplates.h"
@@ -26,10 +28,12 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterScreenGallery(engine);
     RegisterPickerFieldScene(engine);
     RegisterGameScenes(engine);
+    RegisterShopWinScenes(engine);
     RegisterLeaderBoardPreview(engine);
     RegisterAdsDevScreen(engine);
     RegisterStoryScenes(engine);
     RegisterStoryHome(engine);
+    RegisterShopWinPreviews(engine);
 }
 
 }  // namespace qm::app

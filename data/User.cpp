@@ -226,7 +226,12 @@ void User::AddHint(int number) { AddItemById(Const::itemHintId, number); }
 
 LocalDateTime::TimePoint User::GetNextFreeHintTime() {
     UserData& d = data();
-    if (!d.timeGiveNextFreeHint) d.timeGiveNextFreeHint = LocalDateTime::StartOfDay(Now());
+    const LocalDateTime::TimePoint today = LocalDateTime::StartOfDay(Now());
+    if (!d.timeGiveNextFreeHint) d.timeGiveNextFreeHint = today;
+    // A taken hint waits for the coming midnight at most: a later time was set under a clock that
+    // has since gone back, and the player would wait for days.
+    const LocalDateTime::TimePoint tomorrow = today + std::chrono::days{1};
+    if (*d.timeGiveNextFreeHint > tomorrow) d.timeGiveNextFreeHint = tomorrow;
     return *d.timeGiveNextFreeHint;
 }
 

@@ -50,6 +50,8 @@ public:
     static void AddItemById(int id, int amount);
     static void AddHint(int number);
 
+    // From when the next free hint may be taken: today's midnight until one is taken, then the
+    // next midnight; never later than the coming midnight, even after the clock went back.
     static LocalDateTime::TimePoint GetNextFreeHintTime();
     static void SetNextFreeHintTime();
     static bool IsFreeHintAvailable();
