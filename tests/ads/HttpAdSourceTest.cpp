@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -107,6 +108,24 @@ TEST(HttpAdSourceTest, ACreativePathThatLeavesTheServerIsNeverFetched) {
         EXPECT_NE(load.outcome.message.find("not a path below the server"), std::string::npos) << load.outcome.message;
         EXPECT_EQ(server.requests(), before + 1);  // the answer only
     }
+}
+
+TEST(HttpAdSourceTest, ARedirectIsAFailureNotAFetchFromElsewhere) {
+    HouseAdsFolder folder;
+    DevAdServer elsewhere({folder.path()});
+    httplib::Server redirecting;
+    redirecting.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(elsewhere.Url() + req.path + "?format=banner&unit=u");
+    });
+    int port = redirecting.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&] { redirecting.listen_after_bind(); });
+    sdk::HttpAdSource source("http://127.0.0.1:" + std::to_string(port), ShortLimits());
+    auto load = LoadAndWait(source, AdFormat::Banner);
+    redirecting.stop();
+    listening.join();
+    EXPECT_EQ(load.outcome.kind, Kind::Failed);
+    EXPECT_NE(load.outcome.message.find("the ad server answered HTTP 302"), std::string::npos) << load.outcome.message;
 }
 
 TEST(HttpAdSourceTest, ADownServerOrABadUrlFailsAndGoingAwayEndsAStalledLoadUnanswered) {
