@@ -20,7 +20,7 @@ const char* kUsage =
     "  --banner, --interstitial, --rewarded, --rewarded-interstitial, --app-open MODE\n"
     "                                the mode of one format\n"
     "MODE: fill, nofill, 500, stall, cutoff, garbage, oversized, notpicture (default fill).\n"
-    "While it runs: curl -X POST 'http://HOST:PORT/control?format=rewarded&mode=stall'\n";
+    "While it runs: curl -d '' 'http://HOST:PORT/control?format=rewarded&mode=stall'\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "adserver: %s\n", message.c_str());
