@@ -14,6 +14,9 @@ namespace qm::sdk {
 namespace {
 
 constexpr size_t kMaxPictureBytes = 8 << 20;
+// A full-screen picture is some 8 MB decoded: keep only the few shown lately (a creative being
+// shown holds its own picture whatever the cache drops).
+constexpr size_t kCachedPictures = 3;
 // Keeps the house draws apart from the game's own draws on the same seed.
 constexpr uint64_t kSeedSalt = 0x40E5EADull;
 
@@ -114,6 +117,7 @@ std::shared_ptr<const AdPicture> HouseAdSource::Picture(const HouseAdIndex::Entr
         engine::Log::Error("House ads: {}", error);
         return nullptr;
     }
+    if (pictures_.size() >= kCachedPictures) pictures_.clear();
     pictures_[entry.file] = decoded.picture;
     return decoded.picture;
 }

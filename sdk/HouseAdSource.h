@@ -26,7 +26,7 @@ struct HouseAdSettings {
 // baked with the game. Whether a load fills and what it promotes are drawn in Load, in the
 // order of the calls, from a generator of the source's own seeded from the game's seed; the
 // answer follows after the latency on the source's thread, which also reads and decodes the
-// pictures (each once).
+// pictures, keeping the last few decoded.
 class HouseAdSource : public AdSource {
   public:
     explicit HouseAdSource(HouseAdSettings settings);
