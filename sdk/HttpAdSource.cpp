@@ -73,7 +73,9 @@ bool HttpAdSource::CheckServerUrl(const std::string& url, std::string* why) {
 }
 
 HttpAdSource::HttpAdSource(std::string serverUrl, HttpAdLimits limits)
-    : limits_(limits), impressions_("ad server impressions"), loads_("ad server") {
+    : limits_(limits), impressions_("ad server impressions") {
+    for (size_t i = 0; i < loads_.size(); ++i)
+        loads_[i] = std::make_unique<WorkerThread>(std::string("ad server ") + AdFormatName(static_cast<AdFormat>(i)));
     if (!CheckServerUrl(serverUrl, &urlError_)) return;
     while (!serverUrl.empty() && serverUrl.back() == '/') serverUrl.pop_back();
     base_ = std::move(serverUrl);
@@ -82,7 +84,7 @@ HttpAdSource::HttpAdSource(std::string serverUrl, HttpAdLimits limits)
 HttpAdSource::~HttpAdSource() { cancelled_->store(true); }
 
 void HttpAdSource::Load(AdFormat format, const std::string& adUnit, LoadDone done) {
-    loads_.Post([this, format, adUnit, done = std::move(done)] {
+    loads_[static_cast<size_t>(format) % loads_.size()]->Post([this, format, adUnit, done = std::move(done)] {
         AdLoadOutcome outcome = LoadNow(format, adUnit);
         if (!cancelled_->load() && done) done(std::move(outcome));
     });

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ struct HttpAdLimits {
 //   GET  {URL}/v1/ad?format=F&unit=UNIT  -> 200 with an ad answer (sdk/AdServerAnswer.h), 204 no fill
 //   GET  {URL}/{creative}                -> the PNG the answer names (at most 8 MiB)
 //   POST {URL}/v1/impression?id=ID       -> nothing awaited
-// Loads run one after the other on the source's thread, which also decodes the creative.
+// Each format loads on a thread of its own, one load after the other, so a server stalling one
+// format holds up no other; that thread also decodes the creative.
 // Every other answer, a transfer over its limit, or a creative that does not decode is a
 // failure with a message that never quotes the URL. Redirects are not followed, so the
 // fetches stay on the server given.
@@ -50,7 +52,8 @@ class HttpAdSource : public AdSource {
     HttpAdLimits limits_;
     std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     WorkerThread impressions_;
-    WorkerThread loads_;  // last: joined first, before what its jobs touch goes
+    // One per format, by the format's value; last: joined first, before what their jobs touch goes.
+    std::array<std::unique_ptr<WorkerThread>, 5> loads_;
 };
 
 // Percent-encodes everything but the unreserved characters, for a query value.

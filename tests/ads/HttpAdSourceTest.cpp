@@ -156,6 +156,24 @@ TEST(HttpAdSourceTest, ADownServerOrABadUrlFailsAndGoingAwayEndsAStalledLoadUnan
     EXPECT_EQ(answers.load(), 0);
 }
 
+TEST(HttpAdSourceTest, AFormatTheServerStallsHoldsUpNoOtherFormat) {
+    HouseAdsFolder folder;
+    DevAdServer server({folder.path()});
+    server.SetMode(AdFormat::Rewarded, Mode::Stall);
+    std::atomic<int> stalledAnswers{0};
+    sdk::HttpAdLimits patient = ShortLimits();
+    patient.answer = std::chrono::seconds(60);
+    {
+        sdk::HttpAdSource source(server.Url(), patient);
+        source.Load(AdFormat::Rewarded, "u", [&](sdk::AdLoadOutcome) { ++stalledAnswers; });
+        auto start = std::chrono::steady_clock::now();
+        auto banner = LoadAndWait(source, AdFormat::Banner);
+        EXPECT_EQ(banner.outcome.kind, Kind::Filled) << banner.outcome.message;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kNotStuck);
+    }
+    EXPECT_EQ(stalledAnswers.load(), 0);
+}
+
 TEST(HttpAdSourceTest, OnlyPlainWebUrlsNameAServer) {
     for (const char* good : {"http://127.0.0.1:8077", "https://ads.example/base/", "http://h/a/b"})
         EXPECT_TRUE(sdk::HttpAdSource::CheckServerUrl(good)) << good;
