@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "tools/bake/Baker.h"
 #include "tools/bake/ContentSteps.h"
@@ -110,6 +112,51 @@ void HouseAdsStep::Run(const std::string& codeHash) {
     log_ << fmt::format("bake: houseads {} pictures in {:.1f} s\n", jobs.size(), std::chrono::duration<double>(
                                                                                      std::chrono::steady_clock::now() - start)
                                                                                      .count());
+}
+
+std::vector<std::string> HouseAdsStep::Verify(const std::filesystem::path& dir, const std::vector<int>& storyIds) {
+    std::vector<std::string> problems;
+    nlohmann::json index;
+    try {
+        index = nlohmann::json::parse(FileUtil::ReadText(dir / kIndex));
+    } catch (const std::exception&) {
+        problems.push_back(std::string(kIndex) + ": missing or not JSON");
+        return problems;
+    }
+    std::map<std::string, std::set<std::string>> sizes;  // promoted -> "WxH" of its pictures
+    for (const char* list : {"fullscreen", "banner"}) {
+        if (!index.is_object() || !index.contains(list) || !index[list].is_array()) {
+            problems.push_back(fmt::format("{}: no \"{}\" list", kIndex, list));
+            continue;
+        }
+        for (const auto& e : index[list]) {
+            if (!e.is_object() || !e.value("file", nlohmann::json()).is_string() ||
+                !e.value("promotes", nlohmann::json()).is_string() || !e.value("width", nlohmann::json()).is_number_integer() ||
+                !e.value("height", nlohmann::json()).is_number_integer()) {
+                problems.push_back(fmt::format("{}: a broken entry in \"{}\"", kIndex, list));
+                continue;
+            }
+            std::string file = e["file"];
+            auto size = PngWriter::ReadSize(dir / file);
+            int w = e["width"], h = e["height"];
+            if (file.rfind("Ads/House/", 0) != 0 || file.find("..") != std::string::npos)
+                problems.push_back(fmt::format("{}: {} lies outside Ads/House", kIndex, file));
+            else if (!size)
+                problems.push_back(fmt::format("{}: missing or not a PNG", file));
+            else if (size->width != w || size->height != h)
+                problems.push_back(fmt::format("{}: {}x{}, the index says {}x{}", file, size->width, size->height, w, h));
+            sizes[std::string(list) == "banner" ? "banner" : e["promotes"].get<std::string>()].insert(
+                fmt::format("{}x{}", w, h));
+        }
+    }
+    std::vector<std::string> promoted{"endless"};
+    for (int id : storyIds) promoted.push_back(fmt::format("story_{}", id));
+    for (const auto& name : promoted)
+        if (sizes[name].size() < std::size(HouseAdPainter::kSizes))
+            problems.push_back(fmt::format("{}: {} has {} picture sizes, needs {}", kIndex, name, sizes[name].size(),
+                                           std::size(HouseAdPainter::kSizes)));
+    if (sizes["banner"].empty()) problems.push_back(fmt::format("{}: no banner picture", kIndex));
+    return problems;
 }
 
 }  // namespace bake

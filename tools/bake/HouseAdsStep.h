@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tools/bake/Recipes.h"
 
@@ -21,6 +23,11 @@ class HouseAdsStep {
 
     HouseAdsStep(const BakeConfig& config, const Recipes& stories, int threads, std::ostream& log);
     void Run(const std::string& codeHash);
+
+    // The problems of a baked folder's house ads for these stories, one line each: the index
+    // unreadable, a story or the endless mode without all its sizes, no banner, or a listed
+    // picture missing or of another size than listed.
+    static std::vector<std::string> Verify(const std::filesystem::path& dir, const std::vector<int>& storyIds);
 
   private:
     const BakeConfig& config_;
