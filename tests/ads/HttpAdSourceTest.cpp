@@ -150,7 +150,9 @@ TEST(HttpAdSourceTest, ADownServerOrABadUrlFailsAndGoingAwayEndsAStalledLoadUnan
         sdk::HttpAdSource source(server.Url(), patient);
         source.Load(AdFormat::Rewarded, "u", [&](sdk::AdLoadOutcome) { ++answers; });
         source.Load(AdFormat::Rewarded, "u", [&](sdk::AdLoadOutcome) { ++answers; });
-        std::this_thread::sleep_for(milliseconds(100));
+        // Goes while the first load is in flight at the server and the second waits its turn.
+        for (int i = 0; i < 5000 && server.AdRequests() < 1; ++i) std::this_thread::sleep_for(milliseconds(1));
+        EXPECT_EQ(server.AdRequests(), 1);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, kNotStuck);
     EXPECT_EQ(answers.load(), 0);

@@ -110,6 +110,11 @@ std::vector<std::string> DevAdServer::Impressions() const {
     return impressions_;
 }
 
+int DevAdServer::AdRequests() const {
+    std::lock_guard lock(mutex_);
+    return adRequests_;
+}
+
 std::string DevAdServer::AdAnswer(sdk::AdFormat format, bool notPicture) {
     unsigned long n = 0;
     {
@@ -139,6 +144,10 @@ std::string DevAdServer::AdAnswer(sdk::AdFormat format, bool notPicture) {
 
 void DevAdServer::Routes() {
     server_->Get("/v1/ad", [this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(mutex_);
+            ++adRequests_;
+        }
         auto format = ParseFormat(req.get_param_value("format"));
         if (!format || !req.has_param("unit")) {
             res.status = 400;

@@ -59,6 +59,8 @@ class DevAdServer {
     int port() const { return port_; }
     std::string Url() const;
     std::vector<std::string> Impressions() const;
+    // Ad requests taken so far, answered or not.
+    int AdRequests() const;
     // Blocks until Stop() is called from another thread or the process is told to end.
     void Wait();
     void Stop();
@@ -77,6 +79,7 @@ class DevAdServer {
     std::array<Mode, 5> modes_{};
     std::vector<std::string> impressions_;
     unsigned long served_ = 0;
+    int adRequests_ = 0;
     std::thread thread_;  // last: the listening loop
 };
 
