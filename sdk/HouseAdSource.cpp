@@ -29,11 +29,17 @@ AdLoadOutcome Failed(std::string message) {
 
 }  // namespace
 
-HouseAdSource::HouseAdSource(HouseAdSettings settings)
-    : settings_(std::move(settings)), random_(settings_.seed ^ kSeedSalt), worker_("house ads") {
-    settings_.fillRate = std::clamp(std::isfinite(settings_.fillRate) ? settings_.fillRate : 1.0, 0.0, 1.0);
-    if (!std::isfinite(settings_.latencySeconds) || settings_.latencySeconds < 0) settings_.latencySeconds = 0;
+namespace {
+// Settled before the source's thread starts, which reads them.
+HouseAdSettings Sanitized(HouseAdSettings s) {
+    s.fillRate = std::clamp(std::isfinite(s.fillRate) ? s.fillRate : 1.0, 0.0, 1.0);
+    if (!std::isfinite(s.latencySeconds) || s.latencySeconds < 0) s.latencySeconds = 0;
+    return s;
 }
+}  // namespace
+
+HouseAdSource::HouseAdSource(HouseAdSettings settings)
+    : settings_(Sanitized(std::move(settings))), random_(settings_.seed ^ kSeedSalt), worker_("house ads") {}
 
 HouseAdSource::~HouseAdSource() = default;
 

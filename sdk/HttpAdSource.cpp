@@ -74,11 +74,13 @@ bool HttpAdSource::CheckServerUrl(const std::string& url, std::string* why) {
 
 HttpAdSource::HttpAdSource(std::string serverUrl, HttpAdLimits limits)
     : limits_(limits), impressions_("ad server impressions") {
+    // The URL is settled before the threads that read it start.
+    if (CheckServerUrl(serverUrl, &urlError_)) {
+        while (!serverUrl.empty() && serverUrl.back() == '/') serverUrl.pop_back();
+        base_ = std::move(serverUrl);
+    }
     for (size_t i = 0; i < loads_.size(); ++i)
         loads_[i] = std::make_unique<WorkerThread>(std::string("ad server ") + AdFormatName(static_cast<AdFormat>(i)));
-    if (!CheckServerUrl(serverUrl, &urlError_)) return;
-    while (!serverUrl.empty() && serverUrl.back() == '/') serverUrl.pop_back();
-    base_ = std::move(serverUrl);
 }
 
 HttpAdSource::~HttpAdSource() { cancelled_->store(true); }
