@@ -128,8 +128,19 @@ Canvas HouseAdPainter::Story(const StoryRecipe& story, HouseAdSize size, double 
     int count = std::min<int>(14, static_cast<int>(objects.size()));
     std::vector<Point> placed;
     for (int i = 0; i < count; ++i) {
-        double x = rng.Range(objectSize * 0.6, scene.width() - objectSize * 0.6);
-        double y = rng.Range(objectSize * 0.6, scene.height() - objectSize * 0.6);
+        // Of a few random spots, the one farthest from the objects already there: scattered, not piled.
+        double x = 0, y = 0, best = -1;
+        for (int k = 0; k < 12; ++k) {
+            double cx = rng.Range(objectSize * 0.6, scene.width() - objectSize * 0.6);
+            double cy = rng.Range(objectSize * 0.6, scene.height() - objectSize * 0.6);
+            double nearest = 1e18;
+            for (const auto& q : placed) nearest = std::min(nearest, std::hypot(cx - q.x, cy - q.y));
+            if (nearest > best) {
+                best = nearest;
+                x = cx;
+                y = cy;
+            }
+        }
         double s = objectSize * rng.Range(0.75, 1.15);
         Art(scene, art, objects[static_cast<size_t>(i)].code, x, y, s);
         placed.push_back({x, y});
