@@ -90,7 +90,7 @@ const HouseAdIndex::Entry* HouseAdIndex::NearestFullscreen(const std::string& pr
     double bestDistance = 0;
     for (const auto& e : fullscreen) {
         if (e.promotes != promotes) continue;
-        // Aspects compare as ratios: 9:16 is as far from 3:4 as 3:4 is from 9:12.
+        // Aspects compare as ratios: 9:16 is as far from 3:4 as 3:4 is from 1:1.
         double distance = std::abs(std::log(static_cast<double>(e.width) / e.height) - screen);
         if (!best || distance < bestDistance) {
             best = &e;
