@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "sdk/HttpAdSource.h"
 #include "sdk/RemoteConfigSource.h"
 
 namespace qm::app {
@@ -14,6 +15,8 @@ namespace qm::app {
 namespace {
 
 constexpr int kMaxScreenSide = 16384;
+// Well past the ads' own 12 s time-outs, so that slow loads can be played by hand.
+constexpr double kMaxAdsLatency = 120;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -23,7 +26,8 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseFloat(const std::string& text, float& out) {
+template <typename F>
+bool ParseFloat(const std::string& text, F& out) {
     if (!ParseNumber(text, out)) return false;
     return std::isfinite(out);
 }
@@ -137,6 +141,26 @@ const std::map<std::string, Setter>& ValueOptions() {
              o.remoteConfig = v;
              return "";
          }},
+        {"--ads-fill", [](Options& o, const std::string& v) -> std::string {
+             double rate = 0;
+             if (!ParseFloat(v, rate) || rate < 0 || rate > 1)
+                 return fmt::format("--ads-fill must be a number from 0 to 1, got \"{}\"", v);
+             o.adsFill = rate;
+             return "";
+         }},
+        {"--ads-latency", [](Options& o, const std::string& v) -> std::string {
+             double seconds = 0;
+             if (!ParseFloat(v, seconds) || seconds < 0 || seconds > kMaxAdsLatency)
+                 return fmt::format("--ads-latency must be seconds from 0 to {}, got \"{}\"", kMaxAdsLatency, v);
+             o.adsLatency = seconds;
+             return "";
+         }},
+        {"--ads-server", [](Options& o, const std::string& v) -> std::string {
+             std::string why;
+             if (!sdk::HttpAdSource::CheckServerUrl(v, &why)) return fmt::format("--ads-server: {}", why);
+             o.adsServer = v;
+             return "";
+         }},
     };
     return table;
 }
@@ -199,6 +223,9 @@ std::string CommandLine::Usage() {
            "  --seed N               seed of every random choice (headless default 0, else fresh)\n"
            "  --push key=value       push message data (repeatable)\n"
            "  --remote-config URL    remote configuration from http(s):// or file:///path, once per launch\n"
+           "  --ads-fill RATE        share of house-ad loads that fill, 0..1 (default 1)\n"
+           "  --ads-latency SECONDS  how long a house-ad load takes (default 0.3)\n"
+           "  --ads-server URL       ads from an ad server at http(s)://... instead of the house ads\n"
            "  --version              print the version\n"
            "  --help                 print this help\n";
 }

@@ -29,6 +29,9 @@ struct Options {
     bool version = false;
     std::vector<std::pair<std::string, std::string>> push;  // --push key=value, in order
     std::string remoteConfig;  // --remote-config URL; empty = the embedded values
+    double adsFill = 1;        // --ads-fill RATE (0..1): share of house-ad loads that fill
+    double adsLatency = 0.3;   // --ads-latency SECONDS: how long a house-ad load takes
+    std::string adsServer;     // --ads-server URL; empty = the house ads
 };
 
 }  // namespace qm::app

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -83,6 +84,11 @@ HttpClient::HttpClient(std::string name) : worker_(std::move(name)) { InitCurlOn
 HttpClient::~HttpClient() { cancelled_->store(true); }
 
 void HttpClient::Get(HttpRequest request, Done done) {
+    request.method = HttpRequest::Method::Get;
+    Send(std::move(request), std::move(done));
+}
+
+void HttpClient::Send(HttpRequest request, Done done) {
     worker_.Post([cancelled = cancelled_, request = std::move(request), done = std::move(done)] {
         HttpResponse response = Perform(request, *cancelled);
         if (!cancelled->load() && done) done(response);
@@ -103,11 +109,17 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
     // Only the web protocols, also after a redirect: a server must not send us to file://.
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    auto connect = request.connectTimeout.count() > 0 ? std::min(request.connectTimeout, request.timeout) : request.timeout;
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+    if (request.method == HttpRequest::Method::Post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, 0L);
+    }
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Quillmoor");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);

@@ -11,9 +11,13 @@
 namespace qm::sdk {
 
 struct HttpRequest {
+    enum class Method { Get, Post };
     std::string url;                                    // http:// or https:// only
     std::chrono::milliseconds timeout{5000};            // wall clock, whole transfer
     size_t maxBodyBytes = 256 * 1024;                   // a longer body fails the request
+    std::chrono::milliseconds connectTimeout{0};        // 0 = the whole transfer's limit
+    bool followRedirects = true;                        // at most 3, web protocols only
+    Method method = Method::Get;                        // a POST sends an empty body
 };
 
 struct HttpResponse {
@@ -33,7 +37,7 @@ const char* ToString(HttpResponse::Failure failure);
 // may carry keys).
 std::string RedactUrl(const std::string& url);
 
-// HTTP GETs through libcurl on a worker thread of its own, one transfer at a time. Answers
+// HTTP requests through libcurl on a worker thread of its own, one transfer at a time. Answers
 // arrive on that thread. Destroying the client aborts the transfer in flight, drops the queued
 // ones and joins the thread; the callbacks of those requests are never called.
 class HttpClient {
@@ -46,6 +50,8 @@ class HttpClient {
     HttpClient& operator=(const HttpClient&) = delete;
 
     void Get(HttpRequest request, Done done);
+    // Any method; done may be empty when no answer is awaited.
+    void Send(HttpRequest request, Done done);
 
     // The transfer itself, on the calling thread; cancelled reads true to abort it.
     static HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& cancelled);

@@ -63,6 +63,18 @@ TEST(CommandLineTest, GoodCommandLines) {
          [](const Options& o) { EXPECT_EQ(o.remoteConfig, "http://127.0.0.1:8080/config?key=k"); }},
         {{"--remote-config=file:///tmp/remote%20config.json"},
          [](const Options& o) { EXPECT_EQ(o.remoteConfig, "file:///tmp/remote%20config.json"); }},
+        {{"--ads-fill", "0", "--ads-latency=2.5"},
+         [](const Options& o) {
+             EXPECT_EQ(o.adsFill, 0);
+             EXPECT_EQ(o.adsLatency, 2.5);
+             EXPECT_TRUE(o.adsServer.empty());
+         }},
+        {{"--ads-fill", "0.25", "--ads-server", "http://127.0.0.1:8077/base"},
+         [](const Options& o) {
+             EXPECT_EQ(o.adsFill, 0.25);
+             EXPECT_EQ(o.adsLatency, 0.3);
+             EXPECT_EQ(o.adsServer, "http://127.0.0.1:8077/base");
+         }},
         {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
         // The last of a repeated option wins.
@@ -111,6 +123,16 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineErrors) {
         {{"--remote-config", "file://other-host/etc/config"}, "absolute path"},
         {{"--remote-config", "file:///tmp/a%00b"}, "%-escape"},
         {{"--remote-config", "file:///tmp/c.json?x=1"}, "no query"},
+        {{"--ads-fill", "1.5"}, "--ads-fill must be a number from 0 to 1"},
+        {{"--ads-fill", "-0.1"}, "--ads-fill"},
+        {{"--ads-fill", "half"}, "--ads-fill"},
+        {{"--ads-fill", "nan"}, "--ads-fill"},
+        {{"--ads-latency", "-1"}, "--ads-latency must be seconds"},
+        {{"--ads-latency", "1e9"}, "--ads-latency"},
+        {{"--ads-latency", "inf"}, "--ads-latency"},
+        {{"--ads-server", ""}, "--ads-server: the ad server URL must start with http://"},
+        {{"--ads-server", "ftp://127.0.0.1/ads"}, "--ads-server"},
+        {{"--ads-server", "http://127.0.0.1/ads?key=secret"}, "no query"},
         {{"--headless=yes"}, "takes no value"},
     };
     for (auto& c : cases) {

@@ -250,6 +250,30 @@ TEST_F(VerifierTest, ReportsBrokenItemsEndlessContentThemesSoundsAndTutorials) {
              t.Write("Tutorials/drag.json", drag);
          },
          "Tutorials/drag.json: shows the text of the tutorial \"zoom\""},
+        {"house-ad index missing",
+         [](VerifierTest& t) { fs::remove(t.dir_.path() / "Ads/House/house_ads.json"); },
+         "Ads/House/house_ads.json: missing or not JSON"},
+        {"a story's house ad missing",
+         [](VerifierTest& t) { fs::remove(t.dir_.path() / "Ads/House/story_4_tall.png"); },
+         "Ads/House/story_4_tall.png: missing or not a PNG"},
+        {"a house ad of another size than listed",
+         [](VerifierTest& t) {
+             json index = t.Read("Ads/House/house_ads.json");
+             index["fullscreen"][0]["width"] = 7;
+             t.Write("Ads/House/house_ads.json", index);
+         },
+         "the index says 7x"},
+        {"the endless mode without its tablet size",
+         [](VerifierTest& t) {
+             json index = t.Read("Ads/House/house_ads.json");
+             auto& list = index["fullscreen"];
+             list.erase(std::remove_if(list.begin(), list.end(),
+                                       [](const json& e) { return e["file"] == "Ads/House/endless_tablet.png"; }),
+                        list.end());
+             index["banner"] = json::array();
+             t.Write("Ads/House/house_ads.json", index);
+         },
+         "endless has 2 picture sizes, needs 3"},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.name);

@@ -17,6 +17,7 @@
 #include "tools/bake/ContentSteps.h"
 #include "tools/bake/DatabaseWriter.h"
 #include "tools/bake/FileUtil.h"
+#include "tools/bake/HouseAdsStep.h"
 #include "tools/bake/LocalizeStep.h"
 #include "tools/bake/ObjectArt.h"
 #include "tools/bake/Rng.h"
@@ -105,6 +106,7 @@ void Baker::Run() {
     ContentSteps(config_, recipes_, Threads(), log_).Run(codeHash);
     LocalizeStep(config_, log_).Run(codeHash);
     TutorialsStep(config_, log_).Run(codeHash);
+    HouseAdsStep(config_, recipes_, Threads(), log_).Run(codeHash);
 }
 
 void Baker::DatabaseStep(const std::string& codeHash) {

@@ -9,6 +9,7 @@
 
 #include "tools/bake/AtlasWriter.h"
 #include "tools/bake/BakeError.h"
+#include "tools/bake/HouseAdsStep.h"
 #include "tools/bake/LocalizeStep.h"
 #include "tools/bake/Database.h"
 #include "tools/bake/FileUtil.h"
@@ -82,6 +83,9 @@ std::vector<std::string> Verifier::Run() {
     }
     for (auto& p : LocalizeStep::Verify(dir_)) Problem(std::move(p));
     for (auto& p : TutorialsStep::Verify(dir_)) Problem(std::move(p));
+    std::vector<int> storyIds;
+    for (auto& [id, name] : stories_) storyIds.push_back(id);
+    for (auto& p : HouseAdsStep::Verify(dir_, storyIds)) Problem(std::move(p));
     return problems_;
 }
 
