@@ -397,14 +397,16 @@ void AdMobManager::Reward(AdPlacement::Type placementType, RewardDelegate onFini
 
 void AdMobManager::ShowRewarded(AdPlacement::Type placement, std::shared_ptr<sdk::RewardedAd> ad,
                                 RewardDelegate onFinish) {
-    // One result per shown ad, whatever order and number of earn and close events arrive.
-    auto result = std::make_shared<RewardAdObject>(placement, std::move(onFinish));
-    result->SetState(AdObjectState::Ready);
     std::weak_ptr<sdk::RewardedAd> weak = ad;
-    auto finish = [weak, placement](AdMobManager&) {
+    // One result per shown ad, whatever order and number of earn and close events arrive. The
+    // ad is destroyed only once the result is settled: an earn that comes after the close still
+    // counts.
+    auto result = std::make_shared<RewardAdObject>(placement, [weak, onFinish = std::move(onFinish)](RewardResult r) {
         if (auto shown = weak.lock()) shown->Destroy();
-        CacheAdmobAd::CheckAdQueueSizeAndPreload<sdk::RewardedAd>(placement);
-    };
+        Call("AdMobManager.Reward callback", onFinish, std::move(r));
+    });
+    result->SetState(AdObjectState::Ready);
+    auto finish = [placement](AdMobManager&) { CacheAdmobAd::CheckAdQueueSizeAndPreload<sdk::RewardedAd>(placement); };
     ad->OnAdFullScreenContentClosed.Subscribe([self = Handle(), result, placement, finish] {
         Post(self, [result, placement, finish](AdMobManager& self) {
             self.showingAds_ = false;

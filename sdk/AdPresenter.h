@@ -45,7 +45,7 @@ public:
     // What the close button does.
     void CloseFullScreen();
     double countdownLeft() const;
-    const FullScreenAd* currentAd() const { return showing_.get(); }
+    FullScreenAd* currentAd() const { return showing_.get(); }
 
     void AddBanner(std::shared_ptr<BannerView::State> banner);
     // Banner strips on screen now.
