@@ -283,6 +283,12 @@ void AdPresenter::Update() {
     UpdateBanners();
 }
 
+// Again at the end of the frame: a scale the game set during this frame's updates must not
+// move the next frame's game time.
+void AdPresenter::LateUpdate() {
+    if (showing_) HoldTimeStill();
+}
+
 void AdPresenter::UpdateSheet() {
     if (!showing_) return;
     const int left = static_cast<int>(std::ceil(countdownLeft()));
