@@ -280,3 +280,37 @@ TEST_F(AdMobTest, AnAppOpenAdWhileAnotherAdIsShowingAnswersFalse) {
 
 }  // namespace
 }  // namespace qm::testing
+
+namespace qm::testing {
+namespace {
+
+TEST_F(AdMobTest, AHiddenBannerComesBackAtOnceAndAnotherPlacementReplacesIt) {
+    StartAdMob();
+    AdMobManager& admob = *AdMobManager::instance();
+    std::vector<std::string> heard;
+    auto note = [&](const char* who) { return [&heard, who](bool ok) { heard.push_back(std::string(who) + (ok ? " true" : " false")); }; };
+    admob.ShowBanner(AdPlacement::GameBanner, note("first"));
+    Pump([&] { return presenter().visibleBanners() == 1; });
+    admob.HideBanner();
+    RunFrames(1);
+    EXPECT_EQ(presenter().visibleBanners(), 0);
+    admob.ShowBanner(AdPlacement::GameBanner, note("again"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first true", "again true"}));  // at once, without a load
+    RunFrames(1);
+    EXPECT_EQ(presenter().visibleBanners(), 1);
+    EXPECT_EQ(loads().size(), 1u);
+
+    // A banner that loads after it was hidden stays hidden but still reports its load.
+    Script(sdk::AdFormat::Banner, Answer::Hold);
+    admob.ShowBanner(AdPlacement::ADMOB_GameRevive_MiniDOD_Rewarded, note("other"));
+    admob.HideBanner();
+    source_->ReleaseHeld();
+    Pump([&] { return heard.size() == 3; });
+    PumpSeconds(0.2);
+    EXPECT_EQ(heard.back(), "other true");
+    EXPECT_EQ(presenter().visibleBanners(), 0);  // the first banner went with the replacement
+    EXPECT_EQ(loads().size(), 2u);
+}
+
+}  // namespace
+}  // namespace qm::testing
