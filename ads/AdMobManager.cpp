@@ -7,6 +7,7 @@
 #include "ads/CacheAdmobAd.h"
 #include "ads/CustomLoadAdErrorClient.h"
 #include "ads/CustomMediation.h"
+#include "ads/MobileAdsSdkControls.h"
 #include "analytics/FirebaseManager.h"
 #include "analytics/MainThreadDispatcher.h"
 #include "analytics/MainThreadPump.h"
@@ -109,6 +110,7 @@ void AdMobManager::Awake() {
 
 void AdMobManager::Start() {
     MainThreadPump::Ensure();
+    AdMobSdkControls::Connect(std::make_shared<MobileAdsSdkControls>());
     sdk::MobileAds::Initialize([](const sdk::InitializationStatus& status) {
         const std::string text = sdk::ToString(status);
         QueueMainThreadExecution([text] { engine::Log::Info("Admob Init: {}", text); });

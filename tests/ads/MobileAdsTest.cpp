@@ -2,6 +2,7 @@
 #include <string>
 #include <thread>
 
+#include "ads/AdMobSdkControls.h"
 #include "sdk/MobileAds.h"
 #include "tests/ads/AdMobFixture.h"
 
@@ -65,6 +66,24 @@ TEST_F(AdMobTest, AFullScreenAdShowsOnceAndNeverOverAnother) {
     });
     EXPECT_EQ(failures, (std::vector<std::string>{"Another full-screen ad is already showing.", "The ad has already been shown."}));
     EXPECT_FALSE(AdOnScreen());
+}
+
+// The game's direct SDK calls reach the stand-in once the adapter has started.
+TEST_F(AdMobTest, TestDevicesAndTheInspectorReachTheSdk) {
+    StartAdMob();
+    IAdMobSdkControls* controls = AdMobSdkControls::Current();
+    ASSERT_NE(controls, nullptr);
+    controls->SetTestDeviceIds({"device-1"});
+    EXPECT_EQ(sdk::MobileAds::GetRequestConfiguration().testDeviceIds, std::vector<std::string>{"device-1"});
+    std::optional<std::optional<std::string>> closed;
+    bool onMain = false;
+    controls->OpenAdInspector([&](std::optional<std::string> error) {
+        onMain = std::this_thread::get_id() == mainThread_;
+        closed = error;
+    });
+    Pump([&] { return closed.has_value(); });
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(closed->has_value());
 }
 
 }  // namespace
