@@ -44,12 +44,21 @@ TEST_F(AdMobTest, LoadsThatCannotBeServedFailWithTheSdksCodes) {
 // An ad shows once; a second full-screen ad cannot cover the first.
 TEST_F(AdMobTest, AFullScreenAdShowsOnceAndNeverOverAnother) {
     StartAdMob();
-    std::shared_ptr<InterstitialAd> first, second;
-    InterstitialAd::Load("a", {}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError>) { first = ad; });
-    InterstitialAd::Load("b", {}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError>) { second = ad; });
-    Pump([&] { return first && second; });
-    std::vector<std::string> failures;
     std::mutex mutex;
+    std::shared_ptr<InterstitialAd> first, second;
+    InterstitialAd::Load("a", {}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError>) {
+        std::lock_guard lock(mutex);
+        first = ad;
+    });
+    InterstitialAd::Load("b", {}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError>) {
+        std::lock_guard lock(mutex);
+        second = ad;
+    });
+    Pump([&] {
+        std::lock_guard lock(mutex);
+        return first && second;
+    });
+    std::vector<std::string> failures;
     for (auto* ad : {first.get(), second.get()})
         ad->OnAdFullScreenContentFailed.Subscribe([&](const sdk::AdError& e) {
             std::lock_guard lock(mutex);
