@@ -296,6 +296,8 @@ void AdPresenter::UpdateSheet() {
     if (auto* text = countdown_.get()) {
         if (rewarded)
             text->SetText(earned_ ? std::string("Reward granted") : fmt::format("Reward in {} s", left));
+        else if (showing_->format() == AdFormat::AppOpen)
+            text->SetText("Continue to app");  // an app-open ad can be left at once
         else
             text->SetText(earned_ ? std::string() : fmt::format("Ad ends in {} s", left));
     }
