@@ -4,6 +4,7 @@
 
 #include "ads/AdMobConst.h"
 #include "ads/AdMobEventArgsOf.h"
+#include "ads/AdsManager.h"
 #include "ads/CacheAdmobAd.h"
 #include "ads/CustomLoadAdErrorClient.h"
 #include "ads/CustomMediation.h"
@@ -11,6 +12,7 @@
 #include "analytics/FirebaseManager.h"
 #include "analytics/MainThreadDispatcher.h"
 #include "analytics/MainThreadPump.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -80,6 +82,11 @@ void AdMobManager::RegisterTemplate(engine::Templates& templates) {
 
 AdMobManager* AdMobManager::instance() {
     AdMobManager* live = Live().get();
+    if (live && !live->IsDestroyRequested()) return live;
+    // None yet: the ads manager's start-up makes the adapter from its template.
+    if (!engine::Engine::CurrentOrNull() || AdsManager::Initialized()) return nullptr;
+    AdsManager::Instance().Initialize();
+    live = Live().get();
     return live && !live->IsDestroyRequested() ? live : nullptr;
 }
 
@@ -99,7 +106,7 @@ void AdMobManager::Queue(std::function<void(AdMobManager&)> action) { Post(Handl
 
 void AdMobManager::Awake() {
     if (registered_) return;
-    if (auto* live = instance(); live && live != this) {
+    if (auto* live = Live().get(); live && live != this && !live->IsDestroyRequested()) {
         engine::Log::Warning("A second AdMobManager was created; destroying it");
         engine::GameObject::Destroy(&gameObject());
         return;

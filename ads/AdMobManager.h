@@ -36,6 +36,7 @@ public:
 
     // Registers the adapter's template under the name the ads manager looks for.
     static void RegisterTemplate(engine::Templates& templates);
+    // The live adapter; made through the ads manager's start-up when there is none yet.
     static AdMobManager* instance();
 
     // Hands the action to the main-thread queue (any thread).

@@ -314,3 +314,17 @@ TEST_F(AdMobTest, AHiddenBannerComesBackAtOnceAndAnotherPlacementReplacesIt) {
 
 }  // namespace
 }  // namespace qm::testing
+
+namespace qm::testing {
+namespace {
+
+TEST_F(AdMobTest, AskingForTheAdapterFirstStartsTheAdsManagerThatMakesIt) {
+    AdMobManager* admob = AdMobManager::instance();
+    ASSERT_NE(admob, nullptr);
+    EXPECT_TRUE(AdsManager::Initialized());
+    EXPECT_EQ(AdsManager::Instance().GetAdsNetworkHelper(AD_NETWORK::GoogleAdmob), admob);
+    EXPECT_EQ(AdMobManager::instance(), admob);
+}
+
+}  // namespace
+}  // namespace qm::testing
