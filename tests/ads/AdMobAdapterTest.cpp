@@ -124,7 +124,9 @@ TEST_P(AdMobRewardCloseTest, TheResultFollowsTheCountdown) {
     PumpSeconds(1.5);
     EXPECT_EQ(heard, std::vector<std::string>{GetParam().result});
     EXPECT_EQ(HasEvent("onRewardAdUserEarnReward 5 hint 1"), std::string(GetParam().result) == "Finished");
-    EXPECT_TRUE(HasEvent("onRewardAdClosed 5"));
+    for (const char* e : {"onRewardAdLoaded 5", "onRewardAdOpening 5", "onRewardAdDidRecordImpression 5",
+                          "onRewardAdPaidEvent 5 1500000 USD PRECISE", "onRewardAdClosed 5"})
+        EXPECT_TRUE(HasEvent(e)) << e;
     EXPECT_FALSE(AdMobManager::instance()->showingAds());
     // The shown ad left the cache, which loads the next one.
     Pump([&] { return loads().size() == 2; });
@@ -275,6 +277,8 @@ TEST_F(AdMobTest, AnAppOpenAdWhileAnotherAdIsShowingAnswersFalse) {
     Pump([&] { return heard.back() == "dismissed"; });
     EXPECT_EQ(heard, (std::vector<std::string>{"loaded", "inter", "refused", "spaced", "dismissed"}));
     EXPECT_TRUE(HasEvent("onAOAdDidPresentFullScreenContent 8"));
+    EXPECT_TRUE(HasEvent("onAOAdDidRecordImpression 8"));
+    EXPECT_TRUE(HasEvent("onAOAdPaidEvent 8 1500000 USD PRECISE"));
     EXPECT_TRUE(HasEvent("onAOAdDidDismissFullScreenContent 8"));
 }
 
