@@ -268,7 +268,6 @@ void AdMobManager::RequestInterstitialNoShow(AdPlacement::Type placementType, In
 
 void AdMobManager::StartInterstitialLoad(const std::string& unit) {
     const uint64_t generation = ++interstitialGeneration_;  // an earlier load still on its way is dropped
-    interstitialLoading_ = true;
     lastInterstitialRequestIsFailed_ = false;
     engine::Ref<AdMobManager> self(this);
     sdk::InterstitialAd::Load(unit, sdk::AdRequest{},
@@ -280,7 +279,6 @@ void AdMobManager::StartInterstitialLoad(const std::string& unit) {
                                           if (ad) ad->Destroy();
                                           return;
                                       }
-                                      live->interstitialLoading_ = false;
                                       if (ad) {
                                           live->OnInterstitialLoaded(ad);
                                       } else {
@@ -384,7 +382,6 @@ engine::Task RewardWait(AdMobManager& self, AdPlacement::Type placement, RewardD
         co_await engine::WaitRealtime{AdMobManager::kRewardPollSeconds};
         if (clock.Over()) timedOut = true;
     }
-    self.rewardWait_.reset();
     if (!timedOut && status == AdStatus::LoadSuccess && ad) {
         self.ShowRewarded(placement, std::move(ad), std::move(onFinish));
         co_return;
@@ -401,7 +398,7 @@ engine::Task RewardWait(AdMobManager& self, AdPlacement::Type placement, RewardD
 void AdMobManager::Reward(AdPlacement::Type placementType, RewardDelegate onFinish) {
     CustomMediation::GetAdmobID(placementType);
     // Each wait keeps its own time-out, so a wait that another request overlaps still ends.
-    rewardWait_ = StartTask(RewardWait(*this, placementType, std::move(onFinish)), "AdMobManager.Reward");
+    StartTask(RewardWait(*this, placementType, std::move(onFinish)), "AdMobManager.Reward");
 }
 
 void AdMobManager::ShowRewarded(AdPlacement::Type placement, std::shared_ptr<sdk::RewardedAd> ad,

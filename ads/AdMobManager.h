@@ -99,7 +99,6 @@ private:
     std::shared_ptr<AdmobBannerAdObject> currentBannerAd_;
 
     std::shared_ptr<sdk::InterstitialAd> interstitial_;  // loaded
-    bool interstitialLoading_ = false;
     uint64_t interstitialGeneration_ = 0;  // answers of an abandoned load are dropped
     PlacementRecord currentInterstitialAdObj_{}, loadingInterstitialAdObj_{};
     InterstitialDelegate interstitialLoadedDelegate_, interstitialFinishDelegate_;
@@ -110,8 +109,6 @@ private:
     std::shared_ptr<sdk::RewardedInterstitialAd> rewardedInterstitialAd_;
     RewardDelegate adsInterstitialRewardedCallback_;
 
-    std::optional<engine::TaskId> rewardTimeout_;
-    std::optional<engine::TaskId> rewardWait_;
 
     bool showingAds_ = false;
     bool registered_ = false;
