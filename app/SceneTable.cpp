@@ -1,5 +1,6 @@
 #include "app/SceneTable.h"
 
+#include "ads/AdMobManager.h"
 #include "analytics/ToastMessage.h"
 #include "app/AdsDevScene.h"
 #include "app/LeaderBoardPreview.h"
@@ -34,6 +35,8 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterStoryScenes(engine);
     RegisterStoryHome(engine);
     RegisterShopWinPreviews(engine);
+    // The AdMob adapter, found by the ads manager under its template name.
+    AdMobManager::RegisterTemplate(engine.templates());
 }
 
 }  // namespace qm::app

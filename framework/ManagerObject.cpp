@@ -15,6 +15,7 @@
 #include "framework/Controller.h"
 #include "framework/DontChangeCanvasCamera.h"
 #include "framework/Manager.h"
+#include "sdk/AdPresenter.h"
 
 namespace qm {
 
@@ -69,7 +70,9 @@ void ManagerObject::Start() {
 
 void ManagerObject::Update() {
     Tweener::Update();
-    if (!engine::Engine::Current().input().GetKeyDown("escape") || Manager::IsActiveShield())
+    // A full-screen ad takes the back key for itself.
+    if (!engine::Engine::Current().input().GetKeyDown("escape") || Manager::IsActiveShield() ||
+        sdk::AdPresenter::BlocksGameInput())
         return;
     if (Controller* top = Manager::TopController())
         engine::Guarded("OnKeyBack", [top] { top->OnKeyBack(); });
