@@ -2,6 +2,7 @@
 
 #include "ads/AdmobAddTestDevice.h"
 #include "ads/AdsManager.h"
+#include "ads/CacheAdmobAd.h"
 #include "ads/FirebaseRemoteConfigHelper.h"
 #include "ads/HandleAdsManagerMessage.h"
 #include "ads/ShowAdOnAppResume.h"
@@ -35,7 +36,9 @@ void DevSceneEntry::Start() {
         remote->MarkPersistent();
         remote->AddComponent<FirebaseRemoteConfigHelper>();
     }
-    AdmobAddTestDevice::Init();  // before the ads manager, as the boot does
+    // Before the ads manager, as the boot does: each rewarded placement keeps its own ads.
+    CacheAdmobAd::SetSameAdTypeShareCache(false);
+    AdmobAddTestDevice::Init();
     AdsManager::Instance();      // initialises itself as it wakes
     if (!HandleAdsManagerMessage::instance()) {
         engine::GameObject* hooks = engine::GameObject::Create("AdHooks");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "app/AdSourceSetup.h"
 #include "app/CommandLine.h"
 #include "app/ContentFolder.h"
 #include "app/GameLoop.h"
@@ -17,7 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/Paths.h"
 #include "app/SceneTable.h"
+#include "sdk/MobileAds.h"
 #include "sdk/Services.h"
 
 namespace qm::app {
@@ -91,6 +94,9 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
     qm::sdk::ApplyLaunchPushOptions(o.push);  // the launch notification's data
     qm::sdk::ApplyRemoteConfigOption(o.remoteConfig);
     StartGameServices();
+    // House ads by default, or the ad server named on the command line.
+    qm::sdk::MobileAds::UseSource(
+        qm::sdk::MakeAdSource(AdSourceSetup(o, game->config().seed, game->paths().Package())));
     if (!game->scenes().HasBuilder(o.scene)) {
         engine::Log::Error("unknown scene \"{}\"", o.scene);
         return kExitBadArguments;
