@@ -8,6 +8,7 @@
 #include "app/ShopWinPreview.h"
 #include "app/StoryHome.h"
 #include "endless/EndlessLeaderBoardScene.h"
+#include "endless/EndlessScenes.h"
 #include "endless/PickerFieldScene.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
@@ -28,6 +29,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterEndlessLeaderBoardScene(engine);
     RegisterScreenGallery(engine);
     RegisterPickerFieldScene(engine);
+    RegisterEndlessScenes(engine);
     RegisterGameScenes(engine);
     RegisterShopWinScenes(engine);
     RegisterLeaderBoardPreview(engine);
