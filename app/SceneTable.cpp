@@ -3,6 +3,7 @@
 #include "ads/AdMobManager.h"
 #include "analytics/ToastMessage.h"
 #include "app/AdsDevScene.h"
+#include "app/DevSceneEntry.h"
 #include "app/LeaderBoardPreview.h"
 #include "app/ScreenGalleryScene.h"
 #include "app/ShopWinPreview.h"
@@ -29,7 +30,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterEndlessLeaderBoardScene(engine);
     RegisterScreenGallery(engine);
     RegisterPickerFieldScene(engine);
-    RegisterEndlessScenes(engine);
+    RegisterEndlessScenes(engine, DevSceneEntry::OpenScreen);
     RegisterGameScenes(engine);
     RegisterShopWinScenes(engine);
     RegisterLeaderBoardPreview(engine);

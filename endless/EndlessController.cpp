@@ -1,5 +1,7 @@
 #include "endless/EndlessController.h"
 
+#include <algorithm>
+
 #include "ads/AdPlacement.h"
 #include "ads/AdsManager.h"
 #include "analytics/FirebaseManager.h"
@@ -185,12 +187,12 @@ void EndlessController::LogPick(const char* what, const std::string& name) const
 }
 
 void EndlessController::OnTimeOut() {
+    engine::Log::Info("endless: time out, score {}", score_);
     if (result_) result_->ShowResult();
     SetState(GameState::Timeout);
     if (field_) field_->StopShakeObject();
     isShakeObjectPicker_ = false;
     holdScreenTime_ = 0;
-    engine::Log::Info("endless: time out, score {}", score_);
 }
 
 void EndlessController::OnRevive() {
@@ -239,8 +241,13 @@ void EndlessController::PlaceTextEffect(const std::string& msg, bool isIncrease,
         const engine::Vec3 screen = camera_->WorldToScreenPoint(position);
         const float scale = parts_.canvas->scaleFactor() > 0 ? parts_.canvas->scaleFactor() : 1;
         const float w = static_cast<float>(camera_->pixelWidth()), h = static_cast<float>(camera_->pixelHeight());
-        if (auto* rect = effect->GetComponent<engine::RectTransform>())
-            rect->SetAnchoredPosition({(screen.x - w / 2) / scale, (screen.y - h / 2) / scale});
+        // Kept whole on screen near the edges.
+        if (auto* rect = effect->GetComponent<engine::RectTransform>()) {
+            const engine::Vec2 half{rect->sizeDelta().x / 2, rect->sizeDelta().y / 2};
+            const float x = std::clamp((screen.x - w / 2) / scale, -w / 2 / scale + half.x, w / 2 / scale - half.x);
+            const float y = std::clamp((screen.y - h / 2) / scale, -h / 2 / scale + half.y, h / 2 / scale - half.y);
+            rect->SetAnchoredPosition({x, y});
+        }
         effect->rise = 0.3f * camera_->pixelHeight() / (2 * camera_->orthographicSize()) / scale;
     }
     effect->Show(msg, isIncrease);

@@ -27,6 +27,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Manager.h"
 #include "framework/samples/SampleUi.h"
 #include "menus/PopupSkin.h"
 #include "services/LocalizationTool/LocalizationController.h"
@@ -39,7 +40,7 @@ using namespace popup_skin;
 
 constexpr float kPixelsPerUnit = 100;
 constexpr engine::Vec2 kReference{1080, 1920};
-constexpr float kHudHeight = 400;  // canvas units, at the top of the safe area
+constexpr float kHudHeight = 440;  // canvas units, at the top of the safe area
 constexpr float kSlot = 230;
 constexpr float kSlotStep = 260;
 
@@ -85,7 +86,7 @@ EndlessWantedObjectDisplay* MakeWanted(engine::GameObject& group, int index, con
 }
 
 TextEffectDisplay* MakeTextEffect(engine::GameObject& layer) {
-    engine::Text* text = AddLabel(layer, "TextEffect", "", 64, engine::Color::White(), {600, 100});
+    engine::Text* text = AddLabel(layer, "TextEffect", "", 64, engine::Color::White(), {420, 100});
     text->SetBold(true);
     auto* effect = text->gameObject().AddComponent<TextEffectDisplay>();
     effect->text = text;
@@ -164,7 +165,7 @@ void BuildMiniGameScene(engine::Scene& /*scene*/) {
     engine::Text* scoreText = AddLabel(hud, "ScoreText", "", 40, skin.hudInk, {560, 60}, {0, top - 140});
     engine::GameObject* strip = engine::GameObject::Create("WantedObjectGroup", &hud);
     strip->SetLayer(hud.layer());
-    strip->AddComponent<engine::RectTransform>()->SetAnchoredPosition({0, -top + kSlot / 2 + 20});
+    strip->AddComponent<engine::RectTransform>()->SetAnchoredPosition({0, -top + kSlot / 2 + 15});
 
     // Floating texts over the field, under the panels.
     engine::Image* effects = AddBlock(c, "TextEffects", engine::Color::Clear(), {10, 10});
@@ -245,8 +246,9 @@ void BuildModeSelectScene(engine::Scene& /*scene*/) {
     const float top = safeHeight / 2;
 
     engine::Image* header = AddBlock(s, "Header", skin.hud, {safeWidth, 200}, {0, top - 100});
-    engine::Text* modeName = AddLabel(header->gameObject(), "ModeName", "", 64, skin.hudInk, {safeWidth - 480, 150});
+    engine::Text* modeName = AddLabel(header->gameObject(), "ModeName", "", 64, skin.hudInk, {safeWidth - 560, 150});
     modeName->SetBold(true);
+    modeName->SetBestFit(true, 30);
     engine::Button* back = HudButton(header->gameObject(), "Back", Localize("Back"), skin.accent, {180, 90},
                                      {-safeWidth / 2 + 110, 0});
     engine::Button* leaderboard = HudButton(header->gameObject(), "Leaderboard", Localize("Leaderboard"),
@@ -291,10 +293,18 @@ void BuildModeSelectScene(engine::Scene& /*scene*/) {
 
 }  // namespace
 
-void RegisterEndlessScenes(engine::Engine& engine) {
+void RegisterEndlessScenes(engine::Engine& engine, OpenScreenDirectly openDirect) {
     RegisterPickerTemplate(engine.templates());
-    engine.scenes().RegisterBuilder(MiniGameController::MINIGAME_SCENE_NAME, BuildMiniGameScene);
-    engine.scenes().RegisterBuilder(ModeSelectController::MODESELECT_SCENE_NAME, BuildModeSelectScene);
+    auto screen = [openDirect](std::string name, void (*build)(engine::Scene&)) {
+        return [openDirect, name = std::move(name), build](engine::Scene& scene) {
+            if (openDirect && !Manager::Object()) openDirect(name);
+            else build(scene);
+        };
+    };
+    engine.scenes().RegisterBuilder(MiniGameController::MINIGAME_SCENE_NAME,
+                                    screen(MiniGameController::MINIGAME_SCENE_NAME, BuildMiniGameScene));
+    engine.scenes().RegisterBuilder(ModeSelectController::MODESELECT_SCENE_NAME,
+                                    screen(ModeSelectController::MODESELECT_SCENE_NAME, BuildModeSelectScene));
 }
 
 }  // namespace qm

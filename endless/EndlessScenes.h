@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -7,6 +9,9 @@ class Engine;
 namespace qm {
 
 // "MiniGame" (one endless run over the whole safe area) and "ModeSelect" (the mode carousel).
-void RegisterEndlessScenes(engine::Engine& engine);
+// Loaded before the screen manager has started (named on the command line), a screen calls
+// openDirect with its name instead of building itself, so that it can be loaded as a screen.
+using OpenScreenDirectly = std::function<void(const std::string& sceneName)>;
+void RegisterEndlessScenes(engine::Engine& engine, OpenScreenDirectly openDirect = {});
 
 }  // namespace qm
