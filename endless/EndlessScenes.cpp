@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/StageResLoader.h"
 #include "endless/EndLessResultStage.h"
 #include "endless/EndlessController.h"
 #include "endless/EndlessRenderObjectPicker.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -219,13 +221,30 @@ void BuildPage(engine::GameObject& content, int index, engine::Vec2 size, const 
     CornerRect(*page, {size.x * static_cast<float>(index), 0, size.x, size.y});
     Card card = AddCard(*page, skin.card, {size.x - 80, size.y - 40}, title);
     engine::GameObject& b = *card.body;
-    // A few picture tiles, as a taste of the field.
+    // A few pictures of the field on tiles, as a taste of the mode.
+    // The tiles fit between the card's header and the caption, on short pages scaled down.
+    const float bodyHeight = size.y - 40;
+    auto* tiles = engine::GameObject::Create("Tiles", &b);
+    tiles->SetLayer(b.layer());
+    tiles->AddComponent<engine::RectTransform>()->SetAnchoredPosition({0, 20});
+    const float fit = std::min(1.f, (bodyHeight - 420) / 660);
+    tiles->transform().SetLocalScale({fit, fit, 1});
+    const EndlessStageData stage;
+    const auto atlas = StageResLoader::LoadMiniGameAtlas(stage.Name(), ToString(stage.Mode()), stage.AssetGroup());
     for (int i = 0; i < 9; ++i) {
-        const engine::Vec2 at{(static_cast<float>(i % 3) - 1) * 220, 260 - static_cast<float>(i / 3) * 220};
-        const engine::Color tile = (i + index) % 2 ? skin.accent.WithAlpha(0.85f) : skin.card.header.WithAlpha(0.85f);
-        AddBlock(b, "Tile_" + std::to_string(i), index == 0 ? tile : tile.WithAlpha(0.25f), {190, 190}, at);
+        const engine::Vec2 at{(static_cast<float>(i % 3) - 1) * 220, 220 - static_cast<float>(i / 3) * 220};
+        const engine::Color tile = (i + index) % 2 ? skin.accent.WithAlpha(0.35f) : skin.card.header.WithAlpha(0.25f);
+        engine::Image* back = AddBlock(*tiles, "Tile_" + std::to_string(i), index == 0 ? tile : tile.WithAlpha(0.12f),
+                                       {190, 190}, at);
+        const std::string name = stage.AssetGroup() + "_" + std::to_string(i * 7 + index * 3);
+        if (!atlas || !atlas->Contains(name)) continue;
+        engine::Image* picture = AddBlock(back->gameObject(), "Picture", engine::Color::White(), {160, 160});
+        picture->SetSprite(atlas->GetSprite(name));
+        picture->SetPreserveAspect(true);
+        // The mode still to come shows its pictures faded.
+        if (index != 0) picture->SetColor(engine::Color::White().WithAlpha(0.3f));
     }
-    AddLabel(b, "Caption", caption, 46, skin.card.bodyInk, {size.x - 200, 160}, {0, -(size.y - 40) / 2 + 160});
+    AddLabel(b, "Caption", caption, 46, skin.card.bodyInk, {size.x - 200, 160}, {0, -bodyHeight / 2 + 130});
 }
 
 void BuildModeSelectScene(engine::Scene& /*scene*/) {
@@ -248,6 +267,7 @@ void BuildModeSelectScene(engine::Scene& /*scene*/) {
     engine::Image* header = AddBlock(s, "Header", skin.hud, {safeWidth, 200}, {0, top - 100});
     engine::Text* modeName = AddLabel(header->gameObject(), "ModeName", "", 64, skin.hudInk, {safeWidth - 560, 150});
     modeName->SetBold(true);
+    modeName->SetWrap(false);
     modeName->SetBestFit(true, 30);
     engine::Button* back = HudButton(header->gameObject(), "Back", Localize("Back"), skin.accent, {180, 90},
                                      {-safeWidth / 2 + 110, 0});

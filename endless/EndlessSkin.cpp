@@ -5,7 +5,7 @@
 namespace qm {
 
 EndlessSkin EndlessSkin::ForCurrentTheme() {
-    const std::string theme = ThemeManager::InstanceIfAlive() ? ThemeManager::CurrentThemeName() : "default";
+    const std::string theme = ThemeManager::CurrentThemeName();
     if (theme == "christmas")
         return {{0.90f, 0.95f, 0.97f, 1}, {0.62f, 0.10f, 0.14f, 1}, {1, 1, 1, 1},      {0.98f, 0.93f, 0.80f, 1},
                 {0.16f, 0.52f, 0.30f, 1}, {0.95f, 0.25f, 0.20f, 1},
