@@ -33,13 +33,11 @@ void ModeSelectController::SetParts(const Parts& parts) {
 }
 
 void ModeSelectController::OnActive(const std::any& data) {
+    // The list that opened the screen names itself. Its controller cannot stand for it: a full
+    // screen is unloaded before the next one becomes active, so a pointer to it is never read.
     std::string from;
-    if (const auto* controller = std::any_cast<Controller*>(&data); controller && *controller)
-        from = (*controller)->SceneName();
-    else if (const auto* name = std::any_cast<std::string>(&data))
-        from = *name;
-    // Only the two lists are places to go back to; a pointer to their controller is not kept,
-    // since the list is unloaded once this screen is loaded.
+    if (const auto* name = std::any_cast<std::string>(&data)) from = *name;
+    else if (const auto* text = std::any_cast<const char*>(&data); text && *text) from = *text;
     if (from == STORY_SELECT || from == STAGE_SELECT) returnScene_ = from;
 }
 

@@ -41,7 +41,8 @@ public:
     void SetParts(const Parts& parts);
 
     std::string SceneName() const override { return MODESELECT_SCENE_NAME; }
-    // Remembers the story or stage list that opened the screen (its controller or its name).
+    // Remembers the story or stage list that opened the screen, from its scene name (a
+    // std::string) as data.
     void OnActive(const std::any& data) override;
     void OnKeyBack() override;
     void PageChange(int page);
