@@ -2,6 +2,7 @@
 
 #include "endless/EndlessTexts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/tween/Tween.h"
@@ -91,7 +92,11 @@ engine::Task EndlessTimeCount::CoCountTime(std::function<void()> onEndCountBefor
             NoticeAlmostTimeout();
             if (AudioManager* audio = AudioManager::InstanceIfAlive()) audio->PlaySfx("DODCountdown5s");
         }
-        co_await engine::WaitSeconds{1};
+        // The second counts only while the clock runs, so a pause holds it at once.
+        for (double elapsed = 0; elapsed < 1 - 1e-6;) {
+            co_await engine::NextFrame{};
+            if (!isPause_) elapsed += engine::World::Current().time().deltaTime();
+        }
         --timeSec_;
     }
 }

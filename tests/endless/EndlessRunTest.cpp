@@ -326,6 +326,31 @@ TEST_F(EndlessRunTest, ReviveOnlyForAnEarnedRewardAndOnce) {
     }
 }
 
+TEST_F(EndlessRunTest, TheClockStandsStillWhileTheGameIsFrozenOrPaused) {
+    struct Case {
+        const char* label;
+        bool frozen;  // game time stopped, as under a full-screen ad
+        bool paused;  // the clock held, as while the shop is open
+    };
+    const Case cases[] = {{"game time frozen", true, false}, {"clock paused", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        Begin();
+        RunSeconds(0.5);
+        const int before = clock->TimeSec();
+        if (c.frozen) engine().time().SetTimeScale(0);
+        if (c.paused) clock->ToggleCountTime(true);
+        RunSeconds(3);
+        EXPECT_EQ(clock->TimeSec(), before);
+        engine().time().SetTimeScale(1);
+        clock->ToggleCountTime(false);
+        RunSeconds(2);
+        EXPECT_EQ(clock->TimeSec(), before - 2);
+    }
+}
+
 TEST_F(EndlessRunTest, HoldingShakesThePickersAndReleasingCalmsThem) {
     Begin();
     auto allShaking = [this] {
