@@ -24,7 +24,7 @@ while IFS= read -r want || [ -n "$want" ]; do
 done <"$expected"
 
 events=$(cat "$work"/data/analytics/*.jsonl 2>/dev/null)
-for e in FTAminigameScreen_Show DOD_ChristmasMode_Tap DOD_Cgame_Show DOD_Cgame_Item_True_Tap \
+for e in FTAminigameScreen_Show DOD_Btn_LeaderBoard_Tap DOD_ChristmasMode_Tap DOD_Cgame_Show DOD_Cgame_Item_True_Tap \
   DOD_Cgame_Item_Wrong_Tap DOD_Cgame_Dialog_Timeout_Show DOD_Cgame_Dialog_Timeout_BtnHome_Tap; do
   grep -q "\"$e\"" <<<"$events" || { echo "FAIL: no analytics event $e" >&2; exit 1; }
 done

@@ -351,6 +351,20 @@ TEST_F(EndlessRunTest, TheClockStandsStillWhileTheGameIsFrozenOrPaused) {
     }
 }
 
+TEST_F(EndlessRunTest, ReplayAsksForANewRunOnceHoweverOftenItIsTapped) {
+    Begin();
+    int replays = 0;
+    engine::ScopedConnection counted = run->playAgain.Connect([&] { ++replays; });
+    clock->SetTimeSec(0);
+    ASSERT_TRUE(result->showing());
+    result->ClickPlayAgain();
+    result->ClickPlayAgain();
+    result->ClickHome();
+    RunSeconds(1);
+    EXPECT_EQ(replays, 1);
+    EXPECT_FALSE(result->showing());
+}
+
 TEST_F(EndlessRunTest, HoldingShakesThePickersAndReleasingCalmsThem) {
     Begin();
     auto allShaking = [this] {
