@@ -365,6 +365,37 @@ TEST_F(EndlessRunTest, ReplayAsksForANewRunOnceHoweverOftenItIsTapped) {
     EXPECT_FALSE(result->showing());
 }
 
+// Leaving the result panel shows an interstitial first when one is due, for its own placement.
+TEST_F(EndlessRunTest, TheWaysOutOfTheResultPanelAskForTheirInterstitial) {
+    struct Case {
+        const char* label;
+        bool replay;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"Replay", true, "GoogleAdmob.RequestInterstitialNoShow(12)"},
+        {"Home", false, "GoogleAdmob.RequestInterstitialNoShow(11)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        AddNetwork(AD_NETWORK::GoogleAdmob);
+        Start();
+        Begin();
+        int replays = 0;
+        engine::ScopedConnection counted = run->playAgain.Connect([&] { ++replays; });
+        clock->SetTimeSec(0);
+        journal_.clear();
+        if (c.replay) result->ClickPlayAgain();
+        else result->ClickHome();
+        RunSeconds(1);
+        ASSERT_FALSE(journal_.empty());
+        EXPECT_EQ(journal_.front(), c.request);
+        EXPECT_EQ(replays, c.replay ? 1 : 0);
+    }
+}
+
 TEST_F(EndlessRunTest, HoldingShakesThePickersAndReleasingCalmsThem) {
     Begin();
     auto allShaking = [this] {
