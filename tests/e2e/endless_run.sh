@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# An endless run through the real binary, from the mode carousel to the result panel and
-# home: the log lines in order, then the analytics events of the day and the stored
+# An endless run through the real binary, from the story list's endless button through the mode
+# carousel to the result panel, home and back to the list: the log lines in order, then the analytics events of the day and the stored
 # leaderboard record.
 # Usage: endless_run.sh BINARY SCRIPT EXPECTED DEVICE
 set -uo pipefail
@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The same harness as every scripted run, but keeping the data folder to look into.
 out="$work/output.txt"
-(cd "$work" && "$binary" --headless --data-dir "$work/data" --script "$script" --scene ModeSelect \
+(cd "$work" && "$binary" --headless --data-dir "$work/data" --script "$script" --scene DStories \
   --device "$device" --seed 11 >"$out" 2>&1)
 code=$?
 if [ $code -ne 0 ]; then echo "FAIL: exit code $code" >&2; tail -n 50 "$out" >&2; exit 1; fi
@@ -24,8 +24,8 @@ while IFS= read -r want || [ -n "$want" ]; do
 done <"$expected"
 
 events=$(cat "$work"/data/analytics/*.jsonl 2>/dev/null)
-for e in FTAminigameScreen_Show DOD_Btn_LeaderBoard_Tap DOD_ChristmasMode_Tap DOD_Cgame_Show DOD_Cgame_Item_True_Tap \
-  DOD_Cgame_Item_Wrong_Tap DOD_Cgame_Dialog_Timeout_Show DOD_Cgame_Dialog_Timeout_BtnHome_Tap; do
+for e in StorySelect_Btn_FTAminigame_Click FTAminigameScreen_Show DOD_Btn_LeaderBoard_Tap DOD_ChristmasMode_Tap DOD_Cgame_Show DOD_Cgame_Item_True_Tap \
+  DOD_Cgame_Item_Wrong_Tap DOD_Cgame_Dialog_Timeout_Show DOD_Cgame_Dialog_Timeout_BtnHome_Tap DOD_Btn_Back_Tap; do
   grep -q "\"$e\"" <<<"$events" || { echo "FAIL: no analytics event $e" >&2; exit 1; }
 done
 # Three right picks of 50..59 points fall in the first band.
