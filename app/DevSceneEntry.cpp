@@ -9,6 +9,7 @@
 #include "analytics/FirebaseManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
+#include "framework/Manager.h"
 #include "services/LocalizationTool/DataService.h"
 #include "services/LocalizationTool/LocalizationController.h"
 #include "services/LocalizationTool/SQLDataManager.h"
@@ -53,6 +54,21 @@ void DevSceneEntry::Start() {
             if (then) then();
         }(open),
         "Developer screen entry");
+}
+
+void DevSceneEntry::OpenScreen(const std::string& sceneName) {
+    auto* entry = engine::GameObject::Create(sceneName + " entry")->AddComponent<DevSceneEntry>();
+    // A game screen logs its events as it opens: analytics must have settled by then.
+    entry->open = [entry = engine::Ref<DevSceneEntry>(entry), sceneName] {
+        if (!entry) return;
+        entry->StartTask(
+            [](std::string name) -> engine::Task {
+                auto settled = [] { return FirebaseManager::readinessSettled(); };
+                co_await engine::WaitUntil{settled};
+                Manager::Load(name);
+            }(sceneName),
+            "Screen entry");
+    };
 }
 
 }  // namespace qm::app

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -12,6 +13,10 @@ class DevSceneEntry : public engine::Component {
   public:
     std::function<void()> open;
     void Start() override;
+
+    // For a game screen named on the command line: an entry object that loads the screen
+    // through the screen manager once the services are up.
+    static void OpenScreen(const std::string& sceneName);
 };
 
 }  // namespace qm::app

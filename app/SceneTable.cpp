@@ -3,11 +3,13 @@
 #include "ads/AdMobManager.h"
 #include "analytics/ToastMessage.h"
 #include "app/AdsDevScene.h"
+#include "app/DevSceneEntry.h"
 #include "app/LeaderBoardPreview.h"
 #include "app/ScreenGalleryScene.h"
 #include "app/ShopWinPreview.h"
 #include "app/StoryHome.h"
 #include "endless/EndlessLeaderBoardScene.h"
+#include "endless/EndlessScenes.h"
 #include "endless/PickerFieldScene.h"
 #include "engine/Engine.h"
 #include "framework/FrameworkScenes.h"
@@ -28,6 +30,7 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterEndlessLeaderBoardScene(engine);
     RegisterScreenGallery(engine);
     RegisterPickerFieldScene(engine);
+    RegisterEndlessScenes(engine, DevSceneEntry::OpenScreen);
     RegisterGameScenes(engine);
     RegisterShopWinScenes(engine);
     RegisterLeaderBoardPreview(engine);

@@ -19,6 +19,7 @@ struct Grammar {
     int numbers;
     bool restOfLine;
     const char* usage;
+    int optionalNumbers = 0;  // trailing numbers that may be left out
 };
 
 const std::map<std::string, Grammar>& Commands() {
@@ -39,6 +40,8 @@ const std::map<std::string, Grammar>& Commands() {
         {"pause", {Kind::Pause, 0, false, "pause"}},
         {"resume", {Kind::Resume, 0, false, "resume"}},
         {"quit", {Kind::Quit, 0, false, "quit"}},
+        {"tap-wanted", {Kind::TapWanted, 0, false, "tap-wanted [K]", 1}},
+        {"tap-unwanted", {Kind::TapUnwanted, 0, false, "tap-unwanted"}},
     };
     return table;
 }
@@ -77,6 +80,7 @@ constexpr double kMaxFrames = kMaxSeconds * 60;  // one day at 60 frames a secon
 constexpr double kMaxCoordinate = 100000;        // pixels, far beyond any screen
 constexpr double kMaxFactor = 1000;
 constexpr double kMaxWheelSteps = 1000;
+constexpr double kMaxWanted = 3;  // the endless strip shows at most three
 
 std::string CheckSeconds(double seconds) {
     if (seconds < 0) return "SECONDS must not be negative";
@@ -117,6 +121,10 @@ std::string CheckRanges(Kind kind, const std::vector<double>& n) {
             if (n[2] == 0) return "STEPS must not be zero";
             if (std::fabs(n[2]) > kMaxWheelSteps)
                 return fmt::format("STEPS must lie within -{0}..{0}", kMaxWheelSteps);
+            break;
+        case Kind::TapWanted:
+            if (!n.empty() && (n[0] < 1 || n[0] != std::floor(n[0]) || n[0] > kMaxWanted))
+                return fmt::format("K must be a whole number from 1 to {}", kMaxWanted);
             break;
         default:
             break;
@@ -165,9 +173,13 @@ ScriptParser::Result ScriptParser::Parse(const std::string& text) {
             std::istringstream in(rest);
             std::vector<std::string> words;
             for (std::string w; in >> w;) words.push_back(w);
-            if (static_cast<int>(words.size()) != g.numbers)
-                return fail(fmt::format("{} takes {} number(s), got {}: expected \"{}\"", word, g.numbers,
+            const int given = static_cast<int>(words.size());
+            if (given < g.numbers || given > g.numbers + g.optionalNumbers) {
+                const std::string takes = g.optionalNumbers ? fmt::format("{} to {}", g.numbers, g.numbers + g.optionalNumbers)
+                                                            : std::to_string(g.numbers);
+                return fail(fmt::format("{} takes {} number(s), got {}: expected \"{}\"", word, takes,
                                         words.size(), g.usage));
+            }
             for (auto& w : words) {
                 double v = 0;
                 if (!ParseDouble(w, v)) return fail(fmt::format("\"{}\" is not a number, expected \"{}\"", w, g.usage));

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/ButtonLocator.h"
+#include "endless/EndlessPickerLocator.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -182,6 +183,18 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         case Kind::Pause: engine_.application().Pause(true); return true;
         case Kind::Resume: engine_.application().Pause(false); return true;
         case Kind::Quit: quit_ = true; return true;
+        case Kind::TapWanted:
+        case Kind::TapUnwanted: {
+            if (pointerDown_) return Fail(c, "tap while the pointer is down (use up first)");
+            const int k = n.empty() ? 1 : static_cast<int>(n[0]);
+            const auto found = c.kind == Kind::TapWanted ? EndlessPickerLocator::FindWanted(k)
+                                                         : EndlessPickerLocator::FindUnwanted();
+            if (!found.found) return Fail(c, found.error);
+            engine::Log::Info("script: {} \"{}\" at {:.0f},{:.0f}", c.kind == Kind::TapWanted ? "tap-wanted" : "tap-unwanted",
+                              found.sprite, found.center.x, found.center.y);
+            PlayTap(found.center);
+            return true;
+        }
     }
     return Fail(c, "unknown command");
 }

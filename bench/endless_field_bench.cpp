@@ -6,6 +6,10 @@
 //   the show animation started). Target <= 0.2 ms.
 // - BM_PackField/{1,2,4}: the packing alone at 1x, 2x and 4x a phone screen's area; the
 //   complexity fit over the cell count must come out O(N).
+// - BM_ShakingFieldStepAndDrawList: one engine step of a full 1080x2400 field with every picker
+//   shaking, plus building the frame's draw list. Target <= 0.3 ms.
+// - BM_ShakingFieldSoftwareFrame: the same whole frame with the software rasteriser. Target
+//   <= 4 ms on two cores (`taskset -c A,B`).
 // Needs the baked assets in <build>/bin/assets (target quillmoor_assets).
 #include <benchmark/benchmark.h>
 
@@ -27,6 +31,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace {
@@ -43,10 +50,11 @@ struct FieldBench {
     std::unique_ptr<engine::Engine> engine;
     std::vector<EndlessRenderObjectPicker::SpritePtr> sprites;
 
-    FieldBench() {
+    explicit FieldBench(bool render = false) {
         engine::Log::SetEcho(false);
         engine::EngineConfig config;
         config.headless = true;
+        config.render = render;
         config.screenWidth = 1080;
         config.screenHeight = 2400;
         config.assetsDir = BakedAssets().string();
@@ -159,5 +167,41 @@ void BM_PackField(benchmark::State& state) {
         static_cast<double>(width) * height, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PackField)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// A full phone field under a camera with every picker shaking, as while the player holds a
+// finger down; the first frames start the shakes.
+std::unique_ptr<FieldBench> ShakingField(bool render) {
+    auto bench = std::make_unique<FieldBench>(render);
+    if (bench->sprites.empty()) return bench;
+    auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(12);
+    camera->transform().SetPosition({5.4f, 12, -10});
+    EndlessRenderObjectPicker* field = bench->NewField();
+    field->BuildField();
+    field->ShakeObjects();
+    for (int i = 0; i < 30; ++i) bench->engine->Step();
+    return bench;
+}
+
+void BM_ShakingFieldStepAndDrawList(benchmark::State& state) {
+    auto bench = ShakingField(false);
+    if (!bench->Ready(state)) return;
+    engine::DrawList list;
+    bench->engine->pipeline().BuildDrawList(list);
+    for (auto _ : state) {
+        bench->engine->Step();
+        bench->engine->pipeline().BuildDrawList(list);
+        benchmark::DoNotOptimize(list.quadCount());
+    }
+    state.counters["quads"] = static_cast<double>(list.quadCount());
+}
+BENCHMARK(BM_ShakingFieldStepAndDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ShakingFieldSoftwareFrame(benchmark::State& state) {
+    auto bench = ShakingField(true);
+    if (!bench->Ready(state)) return;
+    for (auto _ : state) bench->engine->Step();
+}
+BENCHMARK(BM_ShakingFieldSoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

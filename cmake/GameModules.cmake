@@ -32,7 +32,8 @@ qm_game_module(menus DEPS game_framework game_services game_data)
 # Ads come before the play modes: hints, revives and the win screen ask for ads.
 qm_game_module(ads DEPS game_menus game_framework game_services game_analytics)
 qm_game_module(game DEPS game_ads game_menus game_data game_framework game_services)
-qm_game_module(endless DEPS game_ads game_menus game_data game_framework game_services)
+# The endless run reuses the play's wrong mark and skin pictures.
+qm_game_module(endless DEPS game_game game_ads game_menus game_data game_framework game_services)
 # The story and stage lists open the game screen, which itself uses the menus' popups.
 qm_game_module(story DEPS game_game game_ads game_menus game_data game_framework game_services)
 qm_game_module(editor DEPS game_game game_data game_framework)

@@ -104,5 +104,27 @@ TEST(ScriptParserTest, KeyNames) {
     for (auto* k : {"", "A", "esc", "ab", "-", "F1"}) EXPECT_FALSE(ScriptParser::IsKeyName(k)) << k;
 }
 
+TEST(ScriptParserTest, EndlessTapsTakeAnOptionalWantedIndex) {
+    auto r = ScriptParser::Parse("tap-wanted\ntap-wanted 3\ntap-unwanted\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_EQ(r.commands[0].kind, Kind::TapWanted);
+    EXPECT_TRUE(r.commands[0].numbers.empty());
+    EXPECT_EQ(r.commands[1].numbers, std::vector<double>{3});
+    EXPECT_EQ(r.commands[2].kind, Kind::TapUnwanted);
+    const std::pair<const char*, const char*> bad[] = {
+        {"tap-wanted 0", "script line 1: K must be a whole number from 1 to 3"},
+        {"tap-wanted 4", "K must be a whole number from 1 to 3"},
+        {"tap-wanted 1.5", "K must be a whole number"},
+        {"tap-wanted 1 2", "tap-wanted takes 0 to 1 number(s), got 2"},
+        {"tap-unwanted 1", "tap-unwanted takes 0 number(s), got 1"},
+    };
+    for (const auto& [text, error] : bad) {
+        auto b = ScriptParser::Parse(text);
+        EXPECT_FALSE(b.ok()) << text;
+        EXPECT_NE(b.error.find(error), std::string::npos) << text << ": " << b.error;
+    }
+}
+
 }  // namespace
 }  // namespace qm::app
