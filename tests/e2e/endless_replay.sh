@@ -9,7 +9,7 @@ work=$(mktemp -d)
 
 run() {  # run NAME SEED
   mkdir -p "$work/$1"
-  (cd "$work/$1" && "$binary" --headless --scene MiniGame --device "$device" --seed "$2" --ads-fill 0 --language "$language" \
+  (cd "$work/$1" && "$binary" --headless --scene MiniGame --device "$device" --seed "$2" --ads-fill 0 --ads-latency 0 --language "$language" \
     --data-dir "$work/$1/data" --script "$script" >"$work/$1.out" 2>&1)
   local code=$?
   if [ $code -ne 0 ]; then echo "FAIL: run $1 exit code $code" >&2; tail -n 30 "$work/$1.out" >&2; exit 1; fi
@@ -26,6 +26,6 @@ if [ -n "${OTHER_SEED:-}" ]; then
 fi
 # No ad fills (--ads-fill 0), so that no interstitial covers the run; the failed ad loads are
 # the only errors allowed.
-errors=$(grep "ERROR" "$work/a.out" | grep -v -e "No ad source was given" -e "No fill")
+errors=$(grep "ERROR" "$work/a.out" | grep -v -e "the house network has no ad to fill" -e "No fill")
 [ -z "$errors" ] || { echo "FAIL: errors in the run" >&2; echo "$errors" >&2; exit 1; }
 echo "OK: the run of seed 5 replayed alike on $device in $language"

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 # The same harness as every scripted run, but keeping the data folder to look into.
 out="$work/output.txt"
 (cd "$work" && "$binary" --headless --data-dir "$work/data" --script "$script" --scene DStories \
-  --device "$device" --seed 11 --ads-fill 0 >"$out" 2>&1)
+  --device "$device" --seed 11 --ads-fill 0 --ads-latency 0 >"$out" 2>&1)
 code=$?
 if [ $code -ne 0 ]; then echo "FAIL: exit code $code" >&2; tail -n 50 "$out" >&2; exit 1; fi
 line_no=0
@@ -35,6 +35,6 @@ score=$(sed -n 's/.*endless: run over, score \([0-9]*\),.*/\1/p' "$out" | tail -
 python3 "$here/endless_record_check.py" "$work/data" "$score" || exit 1
 # No ad fills (--ads-fill 0), so that no interstitial covers the run; the failed ad loads are
 # the only errors allowed.
-errors=$(grep "ERROR" "$out" | grep -v -e "No ad source was given" -e "No fill")
+errors=$(grep "ERROR" "$out" | grep -v -e "the house network has no ad to fill" -e "No fill")
 [ -z "$errors" ] || { echo "FAIL: errors in the run" >&2; echo "$errors" >&2; exit 1; }
 echo "OK: endless run of score $score on $device"
