@@ -183,7 +183,7 @@ void EndlessController::OnClickObjectPicker(EndlessObjectPicker* picker, engine:
 
 void EndlessController::LogPick(const char* what, const std::string& name) const {
     engine::Log::Info("endless: {}{}{}, score {}, {} s left", what, name.empty() ? "" : " ", name, score_,
-                      clock_ ? clock_->TimeSec() : 0);
+                      clock_ ? std::max(0, clock_->TimeSec()) : 0);
 }
 
 void EndlessController::OnTimeOut() {

@@ -29,6 +29,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/AdPresenter.h"
 #include "framework/Manager.h"
 #include "framework/samples/SampleUi.h"
 #include "menus/PopupSkin.h"
@@ -136,15 +137,18 @@ void BuildMiniGameScene(engine::Scene& /*scene*/) {
     camera->SetOrthographicSize(f.height / 2 / kPixelsPerUnit);
     camera->SetBackgroundColor(skin.background);
 
-    // The field takes the safe area below the band; cell (0, 0) is its bottom-left corner.
+    // The field takes the safe area below the band and above the banner the run asks for (a
+    // picker under the banner could not be tapped); cell (0, 0) is its bottom-left corner.
     const float hudPixels = kHudHeight * f.scale;
+    const float bannerPixels =
+        std::max(0.f, sdk::AdPresenter::AnchoredBannerHeightPixels(static_cast<int>(f.width)) - f.safePixels.y);
     auto* runObject = engine::GameObject::Create("EndlessRun", root);
     auto* group = engine::GameObject::Create("ObjectPickerGroup", runObject);
     group->transform().SetLocalPosition({(f.safePixels.x - f.width / 2) / kPixelsPerUnit,
-                                         (f.safePixels.y - f.height / 2) / kPixelsPerUnit, 0});
+                                         (f.safePixels.y + bannerPixels - f.height / 2) / kPixelsPerUnit, 0});
     auto* field = runObject->AddComponent<EndlessRenderObjectPicker>();
     field->bgSize = {f.safePixels.width / kPixelsPerUnit,
-                     std::max(0.f, f.safePixels.height - hudPixels) / kPixelsPerUnit};
+                     std::max(0.f, f.safePixels.height - hudPixels - bannerPixels) / kPixelsPerUnit};
     field->objectPickerGroup = group;
 
     engine::Canvas* canvas = samples::AddScreenCanvas(*root);

@@ -318,6 +318,12 @@ int AdPresenter::visibleBanners() const {
     return count;
 }
 
+float AdPresenter::AnchoredBannerHeightPixels(int screenWidth) {
+    const AdSize size = AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::kFullWidth);
+    // The canvas matches the screen's width, so a dp is a 360th of it.
+    return static_cast<float>(size.height) * kCanvasUnitsPerDp * static_cast<float>(screenWidth) / kCanvasWidth;
+}
+
 void AdPresenter::PlaceStrip(Strip& strip, const BannerView::State& banner) {
     const float width = banner.size.width > 0 ? static_cast<float>(banner.size.width) * kCanvasUnitsPerDp : 0;
     const engine::Vec2 size{width, static_cast<float>(banner.size.height) * kCanvasUnitsPerDp};

@@ -38,6 +38,9 @@ public:
     // True while a full-screen ad covers the game, and on the frame it closed, so that the
     // back key that closed it does not also reach the screen below.
     static bool BlocksGameInput();
+    // Pixels a full-width anchored banner takes on a screen this wide, so that a screen asking
+    // for one can keep its playable parts clear of it.
+    static float AnchoredBannerHeightPixels(int screenWidth);
 
     // Puts the ad on the sheet; false (with the reason) when another one is up.
     bool Present(std::shared_ptr<FullScreenAd> ad, std::string* whyNot);
