@@ -29,6 +29,10 @@ public:
 
     // The finger distance from the centre when a pinch starts, in pixels.
     static constexpr float kPinchStartRadius = 100.0f;
+    // tap-object: how many drags may bring an object into view, and their timing.
+    static constexpr int kMaxTapObjectDrags = 6;
+    static constexpr double kTapObjectDragSeconds = 0.3;
+    static constexpr double kTapObjectSettleSeconds = 1.0;
 
 private:
     using Frame = std::vector<engine::InputEvent>;
@@ -54,6 +58,7 @@ private:
     bool pointerDown_ = false;
     engine::Vec2 pointer_;
     bool quit_ = false;
+    int tapObjectDrags_ = 0;  // drags made for the tap-object command being played
     std::string error_;
 };
 

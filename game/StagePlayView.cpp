@@ -2,6 +2,7 @@
 
 #include "data/StageData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -133,11 +134,28 @@ StagePlayView StagePlayView::Build() {
     return view;
 }
 
-bool StagePlayView::Play(const StageData& stage) {
+bool StagePlayView::Prepare(const StageData& stage) {
     if (!ruler->Setup(stage)) return false;
+    if (!picture->LoadedPictureSprite()) {
+        engine::Log::Error("Stage {} cannot be played: its picture {} is missing from the story's atlas",
+                           stage.GetLogKey(), stage.picture_name);
+        return false;
+    }
+    // Without picture data the loader hands out a blank record for the level editor; played,
+    // it would count as won with nothing found.
+    if (ruler->picData().hiddenObjects.empty()) {
+        engine::Log::Error("Stage {} cannot be played: its picture data is missing or lists no objects",
+                           stage.GetLogKey());
+        return false;
+    }
     bound->Attach(*picture->PictureRenderer(), *camera, drag, zoom);
     // Start fully zoomed out, inside the picture.
     zoom->SetZoom(zoom->ZoomMax);
+    return true;
+}
+
+bool StagePlayView::Play(const StageData& stage) {
+    if (!Prepare(stage)) return false;
     ruler->CheckWinCondition();
     return true;
 }

@@ -44,9 +44,11 @@ struct StagePlayView {
 
     // Builds everything under a new root of the active scene; the camera becomes the main one.
     static StagePlayView Build();
-    // Sets the rules up for the stage, bounds the camera to its picture and checks the win at
-    // once (a play whose objects were all found before wins here). False when the stage
-    // cannot be played.
+    // Sets the rules up for the stage and bounds the camera to its picture. False (logged) when
+    // the stage cannot be played: its picture data or its picture is missing or unreadable.
+    bool Prepare(const StageData& stage);
+    // Prepare, then checks the win at once (a play whose objects were all found before wins
+    // here).
     bool Play(const StageData& stage);
 };
 
