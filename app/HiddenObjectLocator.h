@@ -6,20 +6,20 @@
 namespace qm::app {
 
 // Where the unfound hidden object NAME of the game screen's picture is drawn, for a script's
-// tap: in the open part of the screen (not under the HUD or the wanted strip), or out of view
-// with the one-finger drag that brings it towards the middle.
+// tap: on screen and not under the game screen's own bars, buttons or wanted strip, or else out
+// of view with the one-finger drag that brings it towards the middle.
 class HiddenObjectLocator {
 public:
     struct Result {
-        enum class Kind { Visible, OutOfView, Missing };
+        enum class Kind { Visible, OutOfView, Missing, NotReady };
         Kind kind = Kind::Missing;
         engine::Vec2 at;                    // screen pixels, origin top-left
         engine::Vec2 dragFrom, dragTo;      // for OutOfView
-        std::string why;                    // for Missing
+        std::string why;                    // for Missing and NotReady
     };
 
-    // Parts of the screen the HUD covers, in canvas units of a 1080-wide layout.
-    static constexpr float kTopBar = 200, kBottomStrip = 240, kRightColumn = 240, kMargin = 30;
+    // Distance kept from the screen's edges, in pixels of a 1080-wide screen.
+    static constexpr float kMargin = 30;
 
     static Result Find(const std::string& name);
 };

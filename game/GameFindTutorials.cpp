@@ -36,8 +36,7 @@ std::vector<std::shared_ptr<const TutorialData>> GameFindTutorials::All() const 
 }
 
 void GameFindTutorials::MarkAllSeen() const {
-    for (const auto& record : All())
-        while (!TutorialManager::HasSeenTutorial(*record)) TutorialManager::CompleteTutorial(*record);
+    for (const auto& record : All()) TutorialManager::MarkSeen(*record);
     TutorialManager::Save();
 }
 

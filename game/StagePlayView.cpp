@@ -1,5 +1,7 @@
 #include "game/StagePlayView.h"
 
+#include <algorithm>
+
 #include "data/StageData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -134,6 +136,17 @@ StagePlayView StagePlayView::Build() {
     return view;
 }
 
+void StagePlayView::FillScreenWithPicture() {
+    // The widest view still lies inside the picture both ways: no bars beside or above it on
+    // any screen shape. Zooming in keeps its reach.
+    const engine::Rect b = picture->PictureRenderer()->bounds();
+    const float aspect = camera->aspect();
+    const float fit = std::min(b.height / 2, aspect > 0 ? b.width / (2 * aspect) : b.height / 2);
+    if (fit <= 0 || fit >= zoom->ZoomMax) return;
+    zoom->ZoomMax = fit;
+    zoom->ZoomMin = std::min(zoom->ZoomMin, fit / ruler->picData().GetMaxZoom());
+}
+
 bool StagePlayView::Prepare(const StageData& stage) {
     if (!ruler->Setup(stage)) return false;
     if (!picture->LoadedPictureSprite()) {
@@ -149,6 +162,7 @@ bool StagePlayView::Prepare(const StageData& stage) {
         return false;
     }
     bound->Attach(*picture->PictureRenderer(), *camera, drag, zoom);
+    FillScreenWithPicture();
     // Start fully zoomed out, inside the picture.
     zoom->SetZoom(zoom->ZoomMax);
     return true;

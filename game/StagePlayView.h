@@ -50,6 +50,9 @@ struct StagePlayView {
     // Prepare, then checks the win at once (a play whose objects were all found before wins
     // here).
     bool Play(const StageData& stage);
+
+private:
+    void FillScreenWithPicture();
 };
 
 }  // namespace qm
