@@ -6,7 +6,7 @@
 # Then a run is killed right after its last find, before the win: reopening wins at once.
 # Usage: stage_kill.sh BINARY [KILLS]   (default QM_KILL_COUNT, else 30)
 set -uo pipefail
-binary=$1
+binary=$(realpath "$1")
 kills=${2:-${QM_KILL_COUNT:-30}}
 here=$(cd "$(dirname "$0")" && pwd)
 tool="python3 $here/stage_tool.py"

@@ -15,7 +15,10 @@ import sys
 
 
 def stage_save(data, story, order):
-    with open(os.path.join(data, "prefs.json")) as f:
+    path = os.path.join(data, "prefs.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
         prefs = json.load(f)
     entry = prefs.get("USER_DATA")
     if entry is None:

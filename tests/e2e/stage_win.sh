@@ -5,7 +5,7 @@
 # Wrong taps on the empty picture mark and cool down: a second tap during the mark counts for
 # nothing. Usage: stage_win.sh BINARY
 set -uo pipefail
-binary=$1
+binary=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 tool="python3 $here/stage_tool.py"
 assets=$(dirname "$binary")/assets
