@@ -33,7 +33,7 @@ public:
     static constexpr int kMaxTapObjectDrags = 8;
     static constexpr float kTapObjectZoomSteps = 6;  // wheel steps in when a drag cannot help
     static constexpr double kTapObjectDragSeconds = 0.3;
-    static constexpr double kTapObjectSettleSeconds = 1.0;
+    static constexpr double kTapObjectSettleSeconds = 0.6;
     // How long tap-object waits for the game screen to open and accept taps.
     static constexpr double kTapObjectWaitSeconds = 10.0;
 

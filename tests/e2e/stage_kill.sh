@@ -38,15 +38,22 @@ write_script() {
 saved=()
 kill=0
 rounds=0
+acknowledged=0
 while [ $kill -lt "$kills" ]; do
   kill=$((kill + 1))
   write_script "${saved[@]}"
   (cd "$work" && exec "$binary" "${run[@]}" --script "$work/script.txt" >"$work/out.txt" 2>&1) &
   pid=$!
-  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 0.2 + 2.0 * r / 32767 }')"
+  # A random instant once the stage is open, while the objects are being found.
+  for _ in $(seq 500); do
+    grep -q "GameFind: stage 1_1 open" "$work/out.txt" 2>/dev/null && break
+    sleep 0.02
+  done
+  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 1.0 + 3.0 * r / 32767 }')"
   kill -KILL $pid 2>/dev/null
   wait $pid 2>/dev/null
   mapfile -t acked < <(sed -n 's/.*INFO found \(.*\)$/\1/p' "$work/out.txt")
+  acknowledged=$((acknowledged + ${#acked[@]}))
   [ -f "$work/data/prefs.json" ] || { [ ${#saved[@]} -eq 0 ] && [ ${#acked[@]} -eq 0 ] && continue; fail "the progress file is gone"; }
   mapfile -t now < <($tool saved "$work/data" 1 1)
   expected=("${saved[@]}" "${acked[@]}")
@@ -87,4 +94,6 @@ printf 'wait 2\n' >"$work/script.txt"
 (cd "$work" && "$binary" "${run[@]}" --script "$work/script.txt" >"$work/out.txt" 2>&1) || fail "the reopening run failed"
 grep -q "GameFind: stage 1_1 won" "$work/out.txt" || fail "reopening a stage with every object found does not win"
 grep -q "INFO found" "$work/out.txt" && fail "reopening found objects again"
-echo "OK: $kills kills ($rounds whole stages), every acknowledged find kept in order; a fully found stage wins on reopening"
+# Kills that never reach a find would prove nothing.
+[ $acknowledged -gt 0 ] || fail "no run got as far as a find before its kill"
+echo "OK: $kills kills, $acknowledged finds acknowledged ($rounds whole stages), every acknowledged find kept in order; a fully found stage wins on reopening"
