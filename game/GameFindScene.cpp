@@ -98,7 +98,9 @@ void OnClick(engine::Button* button, GameFindController* screen, F action) {
 
 }  // namespace
 
-void BuildGameFindScene(engine::Scene& /*scene*/) {
+void BuildGameFindScene(engine::Scene& /*scene*/) { BuildGameFindScreen(); }
+
+GameFindController* BuildGameFindScreen() {
     auto* root = engine::GameObject::Create(GameFindController::GAMEFIND_SCENE_NAME);
     auto* screen = root->AddComponent<GameFindController>();
     screen->FullScreen = true;
@@ -193,6 +195,7 @@ void BuildGameFindScene(engine::Scene& /*scene*/) {
     parts.view.ruler->SetParts(rulerParts);
     parts.view.radarUseGuide = radarGuide;
     screen->SetParts(parts);
+    return screen;
 }
 
 }  // namespace qm

@@ -7,7 +7,11 @@ class Scene;
 
 namespace qm {
 
+class GameFindController;
+
 // Builds the scene "GameFind": the stage play view with the game screen's HUD over it.
 void BuildGameFindScene(engine::Scene& scene);
+// The same screen in the active scene; its controller.
+GameFindController* BuildGameFindScreen();
 
 }  // namespace qm

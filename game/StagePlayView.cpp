@@ -147,8 +147,14 @@ void StagePlayView::FillScreenWithPicture() {
     zoom->ZoomMin = std::min(zoom->ZoomMin, fit / ruler->picData().GetMaxZoom());
 }
 
-bool StagePlayView::Prepare(const StageData& stage) {
-    if (!ruler->Setup(stage)) return false;
+bool StagePlayView::Prepare(const StageData& stage) { return ruler->Setup(stage) && FinishPrepare(stage); }
+
+bool StagePlayView::Prepare(const StageData& stage, const PictureData& picData) {
+    ruler->Setup(stage, picData);
+    return FinishPrepare(stage);
+}
+
+bool StagePlayView::FinishPrepare(const StageData& stage) {
     if (!picture->LoadedPictureSprite()) {
         engine::Log::Error("Stage {} cannot be played: its picture {} is missing from the story's atlas",
                            stage.GetLogKey(), stage.picture_name);

@@ -18,6 +18,7 @@ class ScannerEffect;
 class ScrollRectEnsureVisible;
 class SpriteRectBoundPositionChecker;
 class StageData;
+class PictureData;
 class StagePictureSetup;
 
 // The world and interface pieces of a stage play, made in code and wired to the find rules:
@@ -47,11 +48,14 @@ struct StagePlayView {
     // Sets the rules up for the stage and bounds the camera to its picture. False (logged) when
     // the stage cannot be played: its picture data or its picture is missing or unreadable.
     bool Prepare(const StageData& stage);
+    // The same with the picture data at hand.
+    bool Prepare(const StageData& stage, const PictureData& picData);
     // Prepare, then checks the win at once (a play whose objects were all found before wins
     // here).
     bool Play(const StageData& stage);
 
 private:
+    bool FinishPrepare(const StageData& stage);
     void FillScreenWithPicture();
 };
 
