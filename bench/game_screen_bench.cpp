@@ -3,9 +3,20 @@
 // 1080x1920 screen, headless. BM_GameScreenStepAndDrawList is one engine step plus the draw
 // list (target 0.3 ms), BM_GameScreenSoftwareFrame the whole software frame (target 4 ms on two
 // cores), BM_TapResolvedAndSaved the frame in which a tap finds an object and saves the
-// progress (within the frame: 16.7 ms).
+// progress (within the frame: 16.7 ms). BM_GameScreenOpenVersusDecode opens the screen on
+// stage 1_1 from cold caches up to its first drawn frame, against the bare decode of story 1's
+// atlas pages, alternating in one run (target 1.3 x).
 // Needs the baked assets in <build>/bin/assets (target quillmoor_assets).
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <any>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include <cmath>
 #include <filesystem>
@@ -29,6 +40,8 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/TrailEffect.h"
+#include "engine/storage/Resources.h"
+#include "game/GameFindSceneData.h"
 #include "game/CameraZoom.h"
 #include "game/FindHiddenObjectRuler.h"
 #include "game/GameFindController.h"
@@ -209,5 +222,58 @@ void BM_TapResolvedAndSaved(benchmark::State& state) {
         qm::User::GetStageSave(bench.view.ruler->stageData()).foundHiddenObjects.size());
 }
 BENCHMARK(BM_TapResolvedAndSaved)->Unit(benchmark::kMillisecond)->Iterations(kObjects - 2)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The page files story 1's atlas index lists.
+std::vector<std::string> StoryPages(const fs::path& assets) {
+    const fs::path index = assets / (qm::StageResLoader::GetAtlasPath(1) + ".json");
+    std::ifstream in(index, std::ios::binary);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> files;
+    if (doc.is_object() && doc.contains("pages") && doc["pages"].is_array())
+        for (const auto& page : doc["pages"])
+            if (page.is_string()) files.push_back((index.parent_path() / page.get<std::string>()).string());
+    return files;
+}
+
+void BM_GameScreenOpenVersusDecode(benchmark::State& state) {
+    GameScreenBench bench(true);
+    if (!bench.error.empty()) return state.SkipWithError(bench.error.c_str());
+    engine::GameObject::Destroy(bench.view.root);
+    bench.engine->Step();
+    const auto pages = StoryPages(bench_folders::BakedAssets());
+    if (pages.empty()) return state.SkipWithError("story 1's atlas lists no pages");
+    const auto stage = qm::GameDatabase::Service().GetStageData(1, 1);
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); };
+    std::vector<double> open, decode;
+    for (auto _ : state) {
+        bench.engine->resources().Clear();
+        auto start = Clock::now();
+        qm::GameFindController* screen = qm::BuildGameFindScreen();
+        screen->OnActive(std::any(qm::GameFindSceneData(*stage)));
+        bench.engine->Step();  // the first frame, drawn; taps are taken from the next one
+        open.push_back(ms(start));
+        if (screen->gameState() != qm::GameFindController::GameState::Playing)
+            return state.SkipWithError("the stage did not open");
+        engine::GameObject::Destroy(&screen->gameObject());
+        bench.engine->Step();
+        bench.engine->resources().Clear();
+        start = Clock::now();
+        for (const std::string& file : pages) {
+            SDL_Surface* surface = IMG_Load(file.c_str());
+            benchmark::DoNotOptimize(surface);
+            SDL_FreeSurface(surface);
+        }
+        decode.push_back(ms(start));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["open_ms"] = median(open);
+    state.counters["decode_ms"] = median(decode);
+    state.counters["open_over_decode"] = median(decode) > 0 ? median(open) / median(decode) : 0;
+}
+BENCHMARK(BM_GameScreenOpenVersusDecode)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
