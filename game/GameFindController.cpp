@@ -152,8 +152,10 @@ void GameFindController::OnDestroy() {
 double GameFindController::timePlayed() const { return tenthsPlayed_ / 10.0; }
 
 void GameFindController::Update() {
-    // Game time: it stands still while a full-screen ad freezes the game.
+    // Game time: it stands still while a full-screen ad freezes the game; an ad on screen that
+    // does not freeze it stops the count too.
     if (gameState_ != GameState::Playing || paused_ || !opened_) return;
+    if (AdsManager::ShowingInterstitial() || AdsManager::ShowingRewardAd()) return;
     timerAccumulator_ += world().time().deltaTime();
     bool stepped = false;
     while (timerAccumulator_ >= kTimerStep - 1e-4f) {
