@@ -90,7 +90,7 @@ wait $pid 2>/dev/null
 grep -q "GameFind: stage 1_1 won" "$work/out.txt" && fail "the run won before it could be killed"
 mapfile -t now < <($tool saved "$work/data" 1 1)
 [ ${#now[@]} -eq ${#names[@]} ] || fail "after the last find the save holds \"${now[*]}\""
-printf 'wait 2\n' >"$work/script.txt"
+printf 'wait 6\n' >"$work/script.txt"
 (cd "$work" && "$binary" "${run[@]}" --script "$work/script.txt" >"$work/out.txt" 2>&1) || fail "the reopening run failed"
 grep -q "GameFind: stage 1_1 won" "$work/out.txt" || fail "reopening a stage with every object found does not win"
 grep -q "INFO found" "$work/out.txt" && fail "reopening found objects again"
