@@ -4,6 +4,7 @@
 #include "analytics/FirebaseManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Task.h"
+#include "engine/core/World.h"
 
 namespace qm {
 
@@ -46,11 +47,9 @@ void FloatingGetHintPrompt1::Show() {
 }
 
 engine::Task FloatingGetHintPrompt1::StayThenHide() {
-    float shown = 0;
-    while (shown < stayTime && !forceHide_) {
-        co_await engine::WaitSeconds{kStep};
-        shown += kStep;
-    }
+    // The clock, not a count of steps: a step can last longer than its 0.02 s at a slow frame.
+    const double start = world().time().time();
+    while (world().time().time() - start < stayTime && !forceHide_) co_await engine::WaitSeconds{kStep};
     wrongCount_ = 0;
     isShowing_ = false;
     SetVisible(false);

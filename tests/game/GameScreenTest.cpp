@@ -22,6 +22,8 @@
 #include "framework/Manager.h"
 #include "framework/SceneDefaultAnimation.h"
 #include "game/CameraZoom.h"
+#include "game/DarkenUIDuringPowerup.h"
+#include "game/FloatingGetHintPrompt1.h"
 #include "game/FindHiddenObjectRuler.h"
 #include "game/GameFindController.h"
 #include "game/GameFindTutorials.h"
@@ -264,6 +266,50 @@ TEST_F(GameScreenTest, ButtonsSpendOnlyWhatTheyUse) {
     EXPECT_EQ(User::GetItemOwnedAmount(Const::itemHintId), 1);
     screen.OnPowerupButton(Const::itemHintId);
     EXPECT_EQ(User::GetItemOwnedAmount(Const::itemHintId), 1) << "refused while a hint shows: nothing spent";
+}
+
+// Three wrong taps since the last find bring the hint prompt; a find starts the count again.
+TEST_F(GameScreenTest, TheHintPromptComesAfterThreeWrongTapsSinceTheLastFind) {
+    auto& screen = OpenScreen();
+    auto* prompt = screen.parts().floatingGetHintPrompt;
+    auto wrongTap = [this] {
+        TapWorld(1.5f, 1.2f);  // the picture, no object
+        RunSeconds(1.6);       // the mark's cooldown
+    };
+    wrongTap();
+    wrongTap();
+    TapObject("key");
+    RunFrames(2);
+    wrongTap();
+    wrongTap();
+    EXPECT_FALSE(prompt->isShowing()) << "two wrong taps, a find, two wrong taps";
+    EXPECT_FALSE(screen.parts().floatingHintButton->gameObject().activeSelf());
+    wrongTap();
+    EXPECT_TRUE(prompt->isShowing());
+    EXPECT_TRUE(screen.parts().floatingHintButton->gameObject().activeSelf());
+    EXPECT_EQ(Records("event", "Game_HintPromptBtnShow").size(), 1u);
+    RunSeconds(prompt->stayTime + 0.2);
+    EXPECT_FALSE(prompt->isShowing()) << "gone after its stay";
+    EXPECT_EQ(prompt->wrongCount(), 0);
+}
+
+// While a powerup runs the interface is darkened, one queued command a frame; its end gives
+// every image its own colour back.
+TEST_F(GameScreenTest, APowerupDarkensTheInterfaceUntilItEnds) {
+    auto& screen = OpenScreen();
+    auto* shop = screen.parts().shopButton->GetComponent<engine::Image>();
+    const engine::Color own = shop->color();
+    User::AddItemById(Const::itemRadarId, 1);
+    screen.OnPowerupButton(Const::itemRadarId);
+    RunFrames(1);
+    EXPECT_TRUE(screen.parts().coverUIDuringPowerup->darkened());
+    EXPECT_LT(shop->color().r, own.r);
+    TapObject("book");  // fires the radar
+    ASSERT_TRUE(RunUntil([&] { return !view_.ruler->isScanning(); }, 600));
+    RunFrames(1);
+    EXPECT_FALSE(screen.parts().coverUIDuringPowerup->darkened());
+    EXPECT_EQ(shop->color().r, own.r);
+    EXPECT_EQ(shop->color().a, own.a);
 }
 
 TEST_F(GameScreenTest, TheScannerIsKeptWhenNothingIsLeftToFind) {
