@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -44,7 +45,12 @@ void BuildWantedStrip(StagePlayView& view) {
     canvasObject->AddComponent<engine::Canvas>();
     auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
     scaler->SetReferenceResolution({1080, 1920});
-    scaler->SetMatchWidthOrHeight(0);
+    // Phones scale the interface with their width; wider screens (tablets) with their height, so
+    // that it does not grow with the extra width.
+    const engine::Device* device = engine::Device::Current();
+    const bool wide = device && device->height() > 0 &&
+                      static_cast<float>(device->width()) / static_cast<float>(device->height()) > StagePlayView::kWideAspect;
+    scaler->SetMatchWidthOrHeight(wide ? 1.f : 0.f);
 
     auto* strip = UiObject(*canvasObject, "WantedStrip");
     auto* stripRect = strip->GetComponent<engine::RectTransform>();

@@ -27,6 +27,8 @@ class StagePictureSetup;
 struct StagePlayView {
     static constexpr float kDefaultOrthographicSize = 9.6f;  // a 1080-wide picture fills a 9:16 screen
     static constexpr float kWantedStripHeight = 220;
+    // Screens wider than this (width / height) scale the interface with their height.
+    static constexpr float kWideAspect = 0.6f;
 
     engine::GameObject* root = nullptr;
     engine::Camera* camera = nullptr;
