@@ -90,6 +90,8 @@ bool GameFindController::OpenStage(const StageData& stage) {
         prompt->SetStage(stageLogKey_);
     }
     if (auto* cover = parts_.coverUIDuringPowerup) {
+        // Once, now that the wanted strip holds its entries.
+        cover->CollectImages();
         connections_.emplace_back(rules->onPowerupUseStart.Connect([cover] { cover->Show(); }));
         connections_.emplace_back(rules->onPowerupUseEnd.Connect([cover] { cover->Hide(); }));
     }

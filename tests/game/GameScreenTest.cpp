@@ -30,6 +30,7 @@
 #include "game/GameScenes.h"
 #include "game/HiddenObject.h"
 #include "game/StagePictureSetup.h"
+#include "game/WantedHiddenObjectDisplay.h"
 #include "menus/PopupController.h"
 #include "menus/PopupScenes.h"
 #include "services/Tutorial/TutorialLibrary.h"
@@ -301,9 +302,12 @@ TEST_F(GameScreenTest, APowerupDarkensTheInterfaceUntilItEnds) {
     const engine::Color own = shop->color();
     User::AddItemById(Const::itemRadarId, 1);
     screen.OnPowerupButton(Const::itemRadarId);
+    auto* entry = view_.ruler->GetWantedEntry("cup")->icon();
+    const engine::Color entryOwn = entry->color();
     RunFrames(1);
     EXPECT_TRUE(screen.parts().coverUIDuringPowerup->darkened());
     EXPECT_LT(shop->color().r, own.r);
+    EXPECT_LT(entry->color().r, entryOwn.r) << "the wanted strip's entries too";
     TapObject("book");  // fires the radar
     ASSERT_TRUE(RunUntil([&] { return !view_.ruler->isScanning(); }, 600));
     RunFrames(1);
