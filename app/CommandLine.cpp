@@ -134,6 +134,15 @@ const std::map<std::string, Setter>& ValueOptions() {
              o.push.emplace_back(v.substr(0, eq), v.substr(eq + 1));
              return "";
          }},
+        {"--stage", [](Options& o, const std::string& v) -> std::string {
+             auto parts = Split(v, '_');
+             int story = 0, order = 0;
+             if (parts.size() != 2 || !ParseNumber(parts[0], story) || !ParseNumber(parts[1], order) || story < 1 ||
+                 order < 1)
+                 return fmt::format("--stage must be STORY_ORDER (for example 1_3), got \"{}\"", v);
+             o.stage = std::make_pair(story, order);
+             return "";
+         }},
         {"--remote-config", [](Options& o, const std::string& v) -> std::string {
              std::string why;
              if (v.empty()) return "--remote-config needs a URL";
@@ -180,9 +189,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (name == "--headless" || name == "--help" || name == "--version") {
+        if (name == "--headless" || name == "--help" || name == "--version" || name == "--no-tutorials") {
             if (value) return fail(fmt::format("{} takes no value", name));
             if (name == "--headless") r.options.headless = true;
+            if (name == "--no-tutorials") r.options.noTutorials = true;
             if (name == "--help") r.options.help = true;
             if (name == "--version") r.options.version = true;
             continue;
@@ -226,6 +236,8 @@ std::string CommandLine::Usage() {
            "  --ads-fill RATE        share of house-ad loads that fill, 0..1 (default 1)\n"
            "  --ads-latency SECONDS  how long a house-ad load takes (default 0.3)\n"
            "  --ads-server URL       ads from an ad server at http(s)://... instead of the house ads\n"
+           "  --stage S_O            open the game screen on stage O of story S, locked or not\n"
+           "  --no-tutorials         count every tutorial as done\n"
            "  --version              print the version\n"
            "  --help                 print this help\n";
 }

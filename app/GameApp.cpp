@@ -21,6 +21,9 @@
 #include "engine/storage/Paths.h"
 #include "app/SceneTable.h"
 #include "sdk/MobileAds.h"
+#include "app/StageEntry.h"
+#include "game/GameFindTutorials.h"
+#include "services/Tutorial/TutorialLibrary.h"
 #include "sdk/Services.h"
 
 namespace qm::app {
@@ -97,11 +100,24 @@ int RunGameUnguarded(const std::vector<std::string>& args) {
     // House ads by default, or the ad server named on the command line.
     qm::sdk::MobileAds::UseSource(
         qm::sdk::MakeAdSource(AdSourceSetup(o, game->config().seed, game->paths().Package())));
-    if (!game->scenes().HasBuilder(o.scene)) {
+    std::string firstScene = o.scene;
+    if (o.stage) {
+        const std::string error = StageEntry::Register(*game, o.stage->first, o.stage->second);
+        if (!error.empty()) {
+            std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+        firstScene = StageEntry::kSceneName;
+    }
+    if (o.noTutorials) {
+        TutorialLibrary tutorials;
+        GameFindTutorials::Load(tutorials).MarkAllSeen();
+    }
+    if (!game->scenes().HasBuilder(firstScene)) {
         engine::Log::Error("unknown scene \"{}\"", o.scene);
         return kExitBadArguments;
     }
-    game->scenes().LoadScene(o.scene);
+    game->scenes().LoadScene(firstScene);
 
     std::unique_ptr<ScriptRunner> runner;
     if (!o.script.empty())

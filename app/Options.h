@@ -32,6 +32,9 @@ struct Options {
     double adsFill = 1;        // --ads-fill RATE (0..1): share of house-ad loads that fill
     double adsLatency = 0.3;   // --ads-latency SECONDS: how long a house-ad load takes
     std::string adsServer;     // --ads-server URL; empty = the house ads
+    // --stage S_O: story S, stage order O, opened directly on "GameFind".
+    std::optional<std::pair<int, int>> stage;
+    bool noTutorials = false;  // every tutorial counted as done
 };
 
 }  // namespace qm::app

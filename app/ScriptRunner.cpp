@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/ButtonLocator.h"
+#include "app/HiddenObjectLocator.h"
 #include "endless/EndlessPickerLocator.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -169,6 +170,58 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             engine::Log::Info("script: click \"{}\" at {:.0f},{:.0f}", c.argument, found.center.x,
                               found.center.y);
             PlayTap(found.center);
+            return true;
+        }
+        case Kind::TapObject: {
+            if (pointerDown_) return Fail(c, "tap-object while the pointer is down (use up first)");
+            const HiddenObjectLocator::Result found = HiddenObjectLocator::Find(c.argument);
+            using Where = HiddenObjectLocator::Result::Kind;
+            if (found.kind == Where::NotReady) {
+                if (++tapObjectWaits_ > FramesFor(kTapObjectWaitSeconds))
+                    return Fail(c, fmt::format("no unfound hidden object \"{}\" on screen ({})", c.argument, found.why));
+                Play(1);
+                --next_;
+                return true;
+            }
+            tapObjectWaits_ = 0;
+            if (found.kind == Where::Missing)
+                return Fail(c, fmt::format("no unfound hidden object \"{}\" on screen ({})", c.argument, found.why));
+            if (found.kind == Where::Visible) {
+                engine::Log::Info("script: tap-object \"{}\" at {:.0f},{:.0f}", c.argument, found.at.x, found.at.y);
+                tapObjectDrags_ = 0;
+                tapObjectLastAt_ = {-1, -1};
+                PlayTap(found.at);
+                return true;
+            }
+            if (++tapObjectDrags_ > kMaxTapObjectDrags)
+                return Fail(c, fmt::format("hidden object \"{}\" could not be dragged into view", c.argument));
+            const bool stuck = tapObjectDrags_ > 1 && std::hypot(found.at.x - tapObjectLastAt_.x,
+                                                                 found.at.y - tapObjectLastAt_.y) < 2;
+            tapObjectLastAt_ = found.at;
+            if (stuck) {
+                // The picture's edge holds the camera with the object under the interface: zoom
+                // in, as a player would, so that the interface covers less of the picture.
+                InputEvent wheel = Pointer(InputEvent::Type::Wheel, Lerp(found.dragFrom, found.dragTo, 0.5f));
+                wheel.wheelSteps = kTapObjectZoomSteps;
+                Play(1 + FramesFor(kTapObjectSettleSeconds), [wheel](int64_t i) -> Frame {
+                    if (i == 0) return {wheel};
+                    return {};
+                });
+                --next_;
+                return true;
+            }
+            // A real drag, then a pause for the camera to come to rest; then this command again.
+            const Vec2 from = found.dragFrom, to = found.dragTo;
+            const int64_t steps = std::max<int64_t>(1, FramesFor(kTapObjectDragSeconds));
+            const int64_t settle = FramesFor(kTapObjectSettleSeconds);
+            Play(steps + 2 + settle, [from, to, steps](int64_t i) -> Frame {
+                if (i == 0) return {Pointer(InputEvent::Type::PointerDown, from)};
+                if (i == steps + 1) return {Pointer(InputEvent::Type::PointerUp, to)};
+                if (i > steps + 1) return {};
+                return {Pointer(InputEvent::Type::PointerMove, Lerp(from, to, float(double(i) / double(steps))))};
+            });
+            pointer_ = to;
+            --next_;
             return true;
         }
         case Kind::Screenshot: {

@@ -29,6 +29,13 @@ public:
 
     // The finger distance from the centre when a pinch starts, in pixels.
     static constexpr float kPinchStartRadius = 100.0f;
+    // tap-object: how many drags may bring an object into view, and their timing.
+    static constexpr int kMaxTapObjectDrags = 8;
+    static constexpr float kTapObjectZoomSteps = 6;  // wheel steps in when a drag cannot help
+    static constexpr double kTapObjectDragSeconds = 0.3;
+    static constexpr double kTapObjectSettleSeconds = 0.6;
+    // How long tap-object waits for the game screen to open and accept taps.
+    static constexpr double kTapObjectWaitSeconds = 10.0;
 
 private:
     using Frame = std::vector<engine::InputEvent>;
@@ -54,6 +61,9 @@ private:
     bool pointerDown_ = false;
     engine::Vec2 pointer_;
     bool quit_ = false;
+    int tapObjectDrags_ = 0;  // drags made for the tap-object command being played
+    int64_t tapObjectWaits_ = 0;  // frames it has waited for the game screen
+    engine::Vec2 tapObjectLastAt_{-1, -1};  // where the object was before the last drag
     std::string error_;
 };
 

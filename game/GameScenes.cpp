@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/FindHiddenObjectRuler.h"
+#include "game/GameFindController.h"
+#include "game/GameFindScene.h"
 #include "game/StagePlayView.h"
 
 namespace qm {
@@ -35,6 +37,7 @@ public:
 }  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
+    engine.scenes().RegisterBuilder(GameFindController::GAMEFIND_SCENE_NAME, BuildGameFindScene);
     engine.scenes().RegisterBuilder("DStage", [](engine::Scene&) {
         engine::GameObject::Create("DStage")->AddComponent<DeveloperStage>();
     });

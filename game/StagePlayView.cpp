@@ -1,8 +1,12 @@
 #include "game/StagePlayView.h"
 
+#include <algorithm>
+
 #include "data/StageData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -41,7 +45,12 @@ void BuildWantedStrip(StagePlayView& view) {
     canvasObject->AddComponent<engine::Canvas>();
     auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
     scaler->SetReferenceResolution({1080, 1920});
-    scaler->SetMatchWidthOrHeight(0);
+    // Phones scale the interface with their width; wider screens (tablets) with their height, so
+    // that it does not grow with the extra width.
+    const engine::Device* device = engine::Device::Current();
+    const bool wide = device && device->height() > 0 &&
+                      static_cast<float>(device->width()) / static_cast<float>(device->height()) > StagePlayView::kWideAspect;
+    scaler->SetMatchWidthOrHeight(wide ? 1.f : 0.f);
 
     auto* strip = UiObject(*canvasObject, "WantedStrip");
     auto* stripRect = strip->GetComponent<engine::RectTransform>();
@@ -133,11 +142,46 @@ StagePlayView StagePlayView::Build() {
     return view;
 }
 
-bool StagePlayView::Play(const StageData& stage) {
-    if (!ruler->Setup(stage)) return false;
+void StagePlayView::FillScreenWithPicture() {
+    // The widest view still lies inside the picture both ways: no bars beside or above it on
+    // any screen shape. Zooming in keeps its reach.
+    const engine::Rect b = picture->PictureRenderer()->bounds();
+    const float aspect = camera->aspect();
+    const float fit = std::min(b.height / 2, aspect > 0 ? b.width / (2 * aspect) : b.height / 2);
+    if (fit <= 0 || fit >= zoom->ZoomMax) return;
+    zoom->ZoomMax = fit;
+    zoom->ZoomMin = std::min(zoom->ZoomMin, fit / ruler->picData().GetMaxZoom());
+}
+
+bool StagePlayView::Prepare(const StageData& stage) { return ruler->Setup(stage) && FinishPrepare(stage); }
+
+bool StagePlayView::Prepare(const StageData& stage, const PictureData& picData) {
+    ruler->Setup(stage, picData);
+    return FinishPrepare(stage);
+}
+
+bool StagePlayView::FinishPrepare(const StageData& stage) {
+    if (!picture->LoadedPictureSprite()) {
+        engine::Log::Error("Stage {} cannot be played: its picture {} is missing from the story's atlas",
+                           stage.GetLogKey(), stage.picture_name);
+        return false;
+    }
+    // Without picture data the loader hands out a blank record for the level editor; played,
+    // it would count as won with nothing found.
+    if (ruler->picData().hiddenObjects.empty()) {
+        engine::Log::Error("Stage {} cannot be played: its picture data is missing or lists no objects",
+                           stage.GetLogKey());
+        return false;
+    }
     bound->Attach(*picture->PictureRenderer(), *camera, drag, zoom);
+    FillScreenWithPicture();
     // Start fully zoomed out, inside the picture.
     zoom->SetZoom(zoom->ZoomMax);
+    return true;
+}
+
+bool StagePlayView::Play(const StageData& stage) {
+    if (!Prepare(stage)) return false;
     ruler->CheckWinCondition();
     return true;
 }

@@ -18,6 +18,7 @@ class ScannerEffect;
 class ScrollRectEnsureVisible;
 class SpriteRectBoundPositionChecker;
 class StageData;
+class PictureData;
 class StagePictureSetup;
 
 // The world and interface pieces of a stage play, made in code and wired to the find rules:
@@ -26,6 +27,8 @@ class StagePictureSetup;
 struct StagePlayView {
     static constexpr float kDefaultOrthographicSize = 9.6f;  // a 1080-wide picture fills a 9:16 screen
     static constexpr float kWantedStripHeight = 220;
+    // Screens wider than this (width / height) scale the interface with their height.
+    static constexpr float kWideAspect = 0.6f;
 
     engine::GameObject* root = nullptr;
     engine::Camera* camera = nullptr;
@@ -44,10 +47,18 @@ struct StagePlayView {
 
     // Builds everything under a new root of the active scene; the camera becomes the main one.
     static StagePlayView Build();
-    // Sets the rules up for the stage, bounds the camera to its picture and checks the win at
-    // once (a play whose objects were all found before wins here). False when the stage
-    // cannot be played.
+    // Sets the rules up for the stage and bounds the camera to its picture. False (logged) when
+    // the stage cannot be played: its picture data or its picture is missing or unreadable.
+    bool Prepare(const StageData& stage);
+    // The same with the picture data at hand.
+    bool Prepare(const StageData& stage, const PictureData& picData);
+    // Prepare, then checks the win at once (a play whose objects were all found before wins
+    // here).
     bool Play(const StageData& stage);
+
+private:
+    bool FinishPrepare(const StageData& stage);
+    void FillScreenWithPicture();
 };
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "services/Tutorial/TutorialManager.h"
 
+#include <algorithm>
+
 #include "analytics/FirebaseManager.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
@@ -158,6 +160,14 @@ void TutorialManager::CompleteTutorial(const TutorialData& data) {
     state.isShowing = false;
     state.onCompleteTutorial.Invoke(data);
     FirebaseManager::LogEvent("Tutorial_Done_" + id);
+}
+
+void TutorialManager::MarkSeen(const TutorialData& data) {
+    TutorialState& state = State();
+    const std::string id = data.Id();
+    int& count = state.data.finishedTutorials[id];
+    count = std::max(count, std::min(data.repeatTimes, TutorialProgress::kMaxCount));
+    state.cacheHasSeenTutorial.insert_or_assign(id, count);
 }
 
 bool TutorialManager::CheckShowing(const TutorialData& data) { return ActiveTutorial(data.Id()) != nullptr; }

@@ -56,6 +56,9 @@ public:
     static TutorialBaseScript* ShowTutorial(const std::shared_ptr<const TutorialData>& data,
                                             engine::GameObject* parent);
     static void CompleteTutorial(const TutorialData& data);
+    // Counts the tutorial as seen as often as it asks, quietly: no completion event, no analytics,
+    // no save (for a start that skips the tutorials).
+    static void MarkSeen(const TutorialData& data);
     // Whether a live display is stored for the tutorial.
     static bool CheckShowing(const TutorialData& data);
     // The live display stored for an id, or null.

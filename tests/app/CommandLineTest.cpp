@@ -49,6 +49,11 @@ TEST(CommandLineTest, GoodCommandLines) {
              EXPECT_EQ(o.assetsDir, "/a");
              EXPECT_EQ(o.contentDir, "/src/assets");
          }},
+        {{"--stage", "3_12", "--no-tutorials"},
+         [](const Options& o) {
+             EXPECT_EQ(o.stage, std::make_pair(3, 12));
+             EXPECT_TRUE(o.noTutorials);
+         }},
         {{"--language", "French", "--seed", "18446744073709551615"},
          [](const Options& o) {
              EXPECT_EQ(o.language, "French");
@@ -113,6 +118,11 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineErrors) {
         {{"--safe-area", "0,0,1081,1920"}, "inside the 1080x1920 screen"},
         {{"--device", "720x1280", "--safe-area", "0,0,1080,1920"}, "inside the 720x1280 screen"},
         {{"--seed", "-5"}, "--seed"},
+        {{"--stage", "1-3"}, "--stage must be STORY_ORDER"},
+        {{"--stage", "1_3_2"}, "--stage must be STORY_ORDER"},
+        {{"--stage", "0_3"}, "--stage must be STORY_ORDER"},
+        {{"--stage", "1_"}, "--stage must be STORY_ORDER"},
+        {{"--no-tutorials=1"}, "--no-tutorials takes no value"},
         {{"--push", "novalue"}, "--push"},
         {{"--push", "=v"}, "--push"},
         {{"--scene", ""}, "--scene"},

@@ -23,6 +23,7 @@ TEST(ScriptParserTest, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
         "key escape\n"
         "text \"hello # not a comment\"\n"
         "click Play Again\n"
+        "tap-object frying_pan\n"
         "screenshot out/shot one.png\r\n"
         "  pause\n"
         "resume\n"
@@ -33,7 +34,7 @@ TEST(ScriptParserTest, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
     for (auto& c : r.commands) kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Wait, Kind::Frames, Kind::Tap, Kind::Down, Kind::Move, Kind::Up,
                                         Kind::Drag, Kind::Pinch, Kind::Wheel, Kind::Key, Kind::Text, Kind::Click,
-                                        Kind::Screenshot, Kind::Pause, Kind::Resume, Kind::Quit}));
+                                        Kind::TapObject, Kind::Screenshot, Kind::Pause, Kind::Resume, Kind::Quit}));
     EXPECT_EQ(r.commands[0].line, 3);
     EXPECT_EQ(r.commands[0].numbers, std::vector<double>{0.5});
     EXPECT_EQ(r.commands[6].numbers, (std::vector<double>{0, 0, 100, 200, 0.25}));
@@ -41,8 +42,9 @@ TEST(ScriptParserTest, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(r.commands[9].argument, "escape");
     EXPECT_EQ(r.commands[10].argument, "hello # not a comment");
     EXPECT_EQ(r.commands[11].argument, "Play Again");
-    EXPECT_EQ(r.commands[12].argument, "out/shot one.png");
-    EXPECT_EQ(r.commands.back().line, 18);
+    EXPECT_EQ(r.commands[12].argument, "frying_pan");
+    EXPECT_EQ(r.commands[13].argument, "out/shot one.png");
+    EXPECT_EQ(r.commands.back().line, 19);
 }
 
 TEST(ScriptParserTest, BadLinesNameTheirLine) {
@@ -66,6 +68,7 @@ TEST(ScriptParserTest, BadLinesNameTheirLine) {
         {"key f13", "unknown key \"f13\""},
         {"key Escape", "unknown key"},
         {"click", "missing argument"},
+        {"tap-object", "missing argument"},
         {"click \"\"", "missing argument"},
         {"screenshot", "missing argument"},
         {"up now", "up takes 0 number"},

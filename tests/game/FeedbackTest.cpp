@@ -130,9 +130,7 @@ namespace {
 // untouched.
 TEST_F(FeedbackTest, ATapOnTheWantedStripNeverReachesThePicture) {
     auto& view = Open();
-    // Pull the picture under the strip.
-    view.zoom->SetZoom(view.zoom->ZoomMin);
-    view.camera->transform().SetPosition({0, 4.25f, -10});
+    // The picture fills the screen, so it lies under the strip.
     RunFrames(2);
     auto* cup = view.ruler->GetWantedEntry("cup");
     const engine::Vec2 icon = cup->icon()->GetComponent<engine::RectTransform>()->ScreenCenterTopLeft();

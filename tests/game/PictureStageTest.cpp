@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/CameraDragBound.h"
 #include "game/CameraScreenResolution.h"
 #include "game/CameraZoom.h"
 #include "game/FindHiddenObjectRuler.h"
@@ -208,6 +209,51 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CameraOnScreenTest,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// A released drag glides on in its direction, slows down and stops, inside the picture; a
+// finger held still before its release leaves no glide.
+TEST_F(PictureStageTest, AReleasedDragGlidesOnAndStops) {
+    struct Case {
+        const char* what;
+        bool holdBeforeRelease;
+        bool glides;
+    };
+    for (const Case& c : {Case{"flick", false, true}, Case{"held, then lifted", true, false}}) {
+        SCOPED_TRACE(c.what);
+        WriteStage(DefaultObjects(), "kitchen", 4000, 4, 6000);
+        engine::Engine::Current().resources().Clear();
+        auto& view = Open();
+        view.zoom->SetZoom(view.zoom->ZoomMin);
+        RunFrames(1);
+        const float startX = view.camera->transform().position().x;
+        PointerDown(700, 1000);
+        RunFrames(1);
+        for (int i = 1; i <= 4; ++i) {
+            PointerMove(700.f - 40 * i, 1000);
+            RunFrames(1);
+        }
+        if (c.holdBeforeRelease) RunFrames(2);
+        PointerUp(540, 1000);
+        RunFrames(1);
+        const float released = view.camera->transform().position().x;
+        EXPECT_GT(released, startX) << "dragging left moves the camera right";
+        RunSeconds(2);
+        const float rested = view.camera->transform().position().x;
+        if (c.glides) {
+            EXPECT_GT(rested, released + 0.05f);
+        } else {
+            EXPECT_FLOAT_EQ(rested, released);
+        }
+        EXPECT_FALSE(view.drag->gliding()) << "stopped within two seconds";
+        RunFrames(5);
+        EXPECT_FLOAT_EQ(view.camera->transform().position().x, rested);
+        const engine::Rect v = view.camera->viewBounds();
+        const engine::Rect p = view.picture->PictureRenderer()->bounds();
+        EXPECT_LE(v.x + v.width, p.x + p.width + 1e-3f);
+        engine::GameObject::Destroy(view.root);
+        RunFrames(1);
+    }
+}
+
 TEST_F(PictureStageTest, PinchingZoomsAboutThePointUnderTheFingers) {
     auto& view = Open();
     view.zoom->ZoomMin = 1;
@@ -235,19 +281,34 @@ TEST_F(PictureStageTest, PinchingZoomsAboutThePointUnderTheFingers) {
     EXPECT_NEAR(after.y, before.y, 1e-3f);
 }
 
-TEST_F(PictureStageTest, ZoomLimitsComeFromThePictureWidthAndItsMaxZoom) {
+// Fully zoomed out, the view is as large as the picture allows both ways (no bars on a
+// 1080 x 1920 screen); zooming in reaches max_zoom times the default view, or more on a picture
+// too small to hold that view.
+TEST_F(PictureStageTest, ZoomLimitsFillTheScreenAndComeFromTheMaxZoom) {
     struct Case {
-        int width;
+        int width, height;
         float maxZoom, zoomMin, zoomMax;
     };
     const float z = StagePlayView::kDefaultOrthographicSize;
-    for (const Case& c : {Case{400, -1, z / 2, z}, Case{2160, 3, z / 3, z * 2160 / 940}, Case{940, 2.5f, z / 2.5f, z}}) {
-        WriteStage(DefaultObjects(), "kitchen", c.width, c.maxZoom);
+    const float aspect = 1080.f / 1920.f;
+    const Case cases[] = {
+        {400, 300, -1, 1.5f / 2, 1.5f},                        // small: its height binds
+        {2160, 300, 3, 1.5f / 3, 1.5f},                        // a wide strip: its height binds
+        {2160, 4000, 3, z / 3, 21.6f / (2 * aspect)},          // tall: its width binds
+        {940, 4000, 2.5f, 9.4f / (2 * aspect) / 2.5f, 9.4f / (2 * aspect)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        WriteStage(DefaultObjects(), "kitchen", c.width, c.maxZoom, c.height);
         engine::Engine::Current().resources().Clear();
         auto& view = Open();
-        EXPECT_NEAR(view.zoom->ZoomMin, c.zoomMin, 1e-4f) << c.width;
-        EXPECT_NEAR(view.zoom->ZoomMax, c.zoomMax, 1e-4f) << c.width;
-        EXPECT_NEAR(view.zoom->Zoom, c.zoomMax, 1e-4f) << c.width;
+        EXPECT_NEAR(view.zoom->ZoomMin, c.zoomMin, 1e-3f);
+        EXPECT_NEAR(view.zoom->ZoomMax, c.zoomMax, 1e-3f);
+        EXPECT_NEAR(view.zoom->Zoom, c.zoomMax, 1e-3f);
+        const engine::Rect v = view.camera->viewBounds();
+        const engine::Rect p = view.picture->PictureRenderer()->bounds();
+        EXPECT_LE(v.width, p.width + 1e-3f);
+        EXPECT_LE(v.height, p.height + 1e-3f);
         engine::GameObject::Destroy(view.root);
         RunFrames(1);
     }

@@ -23,7 +23,7 @@ namespace qm::testing {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kPictureH = 300, kObject = 40;
+constexpr int kObject = 40;
 }  // namespace
 
 void PlayTest::SetUp() {
@@ -51,12 +51,12 @@ std::vector<FixtureObject> PlayTest::DefaultObjects() {
 }
 
 void PlayTest::WriteStage(const std::vector<FixtureObject>& objects, const std::string& picture, int pictureWidth,
-                          float maxZoom) {
+                          float maxZoom, int pictureHeight) {
     objects_ = objects;
     // One page: the picture on the left, the objects in a column on its right.
     const fs::path index = AssetPath("StageImages/AtlasStory_1.json");
     fs::create_directories(index.parent_path());
-    const int pageH = std::max(kPictureH, kObject * static_cast<int>(objects.size()));
+    const int pageH = std::max(pictureHeight, kObject * static_cast<int>(objects.size()));
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, pictureWidth + kObject, pageH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 90, 140, 200, 255));
     SDL_Rect objectsColumn{pictureWidth, 0, kObject, pageH};
@@ -64,7 +64,7 @@ void PlayTest::WriteStage(const std::vector<FixtureObject>& objects, const std::
     SDL_SaveBMP(page, (index.parent_path() / "AtlasStory_1_0.bmp").string().c_str());
     SDL_FreeSurface(page);
     nlohmann::json sprites = nlohmann::json::array();
-    sprites.push_back({{"name", picture}, {"page", 0}, {"x", 0}, {"y", 0}, {"w", pictureWidth}, {"h", kPictureH}});
+    sprites.push_back({{"name", picture}, {"page", 0}, {"x", 0}, {"y", 0}, {"w", pictureWidth}, {"h", pictureHeight}});
     PictureData data;
     data.story_id = 1;
     data.order_in_story = 1;

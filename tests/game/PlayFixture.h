@@ -26,7 +26,7 @@ protected:
     // cup and hat overlap (hat drawn on top), key and book lie apart; a fifth object when asked.
     static std::vector<FixtureObject> DefaultObjects();
     void WriteStage(const std::vector<FixtureObject>& objects, const std::string& picture = "kitchen",
-                    int pictureWidth = 400, float maxZoom = -1);
+                    int pictureWidth = 400, float maxZoom = -1, int pictureHeight = 300);
     StageData Stage(const std::string& picture = "kitchen") const;
     // Builds the view and plays the stage.
     StagePlayView& Open(const std::string& picture = "kitchen");

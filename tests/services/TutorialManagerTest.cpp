@@ -47,6 +47,20 @@ TEST_F(TutorialManagerTest, RepeatTwiceCountsAsSeenOnlyAfterTheSecondCompletion)
     EXPECT_EQ(DoneEvents().size(), 2u);
 }
 
+TEST_F(TutorialManagerTest, MarkSeenCountsATutorialAsSeenQuietly) {
+    auto drag = Record("drag", 2);
+    TutorialManager::CompleteTutorial(*drag);  // half seen already: the mark tops it up
+    std::vector<std::string> raised;
+    engine::ScopedConnection c = TutorialManager::onCompleteTutorial().Connect(
+        [&](const TutorialData& d) { raised.push_back(d.Id()); });
+    TutorialManager::MarkSeen(*drag);
+    TutorialManager::MarkSeen(*drag);
+    EXPECT_TRUE(TutorialManager::HasSeenTutorial(*drag));
+    EXPECT_EQ(TutorialManager::data().finishedTutorials.at("drag"), 2);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(DoneEvents().size(), 1u) << "only the real completion";
+}
+
 TEST_F(TutorialManagerTest, AnUnseenRequirementHoldsTheTutorialBackWithoutALog) {
     auto zoom = Record("zoom");
     auto drag = Record("drag");

@@ -36,6 +36,7 @@ const std::vector<TutorialsStep::Record>& TutorialsStep::Records() {
     static const std::vector<Record> records{
         {"zoom", {}, "Pinch to zoom in and drag to look around."},
         {"drag", {"zoom"}, "Drag the picture to look around."},
+        {"wanted_obj", {"zoom"}, "Tap a hidden object in the picture to find it."},
         {"radar", {}, "Tap the radar, then tap the picture to mark nearby objects."},
         {"scanner", {}, "The scanner sweeps the picture and finds objects in its path."},
         {"free_hint", {}, "Stuck? Tap the hint to show where an object is."},
