@@ -244,6 +244,9 @@ constexpr size_t kMaxImageFileBytes = size_t{1} << 30;
 }  // namespace
 
 Texture::DecodeFor Texture::Target() {
+    // SDL2_image sets its loaders up on first use without a lock: do it here, on the
+    // renderer's thread, before a decode may run on another.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     const Renderer* renderer = Renderer::Active();
     if (!renderer || !renderer->headless()) return {};
     return {true, renderer->pixelPool()};

@@ -41,7 +41,8 @@ public:
     static Decoded Decode(const std::string& file, const DecodeFor& target);
     // Load's second half, on the renderer's thread. Logs and returns null when it cannot.
     static std::shared_ptr<Texture> FromDecoded(Decoded image);
-    // What textures made now are for: the active renderer's kind and pool.
+    // What textures made now are for: the active renderer's kind and pool. Call it on the
+    // renderer's thread before decoding elsewhere.
     static DecodeFor Target();
     // Whether textures made now are for the offscreen rasteriser (false with no renderer).
     static bool OffscreenNow() { return Target().offscreen; }
