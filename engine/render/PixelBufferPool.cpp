@@ -3,7 +3,29 @@
 #include <algorithm>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace engine {
+
+void PixelBufferPool::Unmap::operator()(uint32_t* p) const {
+#if defined(__linux__)
+    munmap(p, bytes);
+#else
+    delete[] p;
+#endif
+}
+
+PixelBufferPool::Memory PixelBufferPool::Map(size_t count) {
+    const size_t bytes = count * sizeof(uint32_t);
+#if defined(__linux__)
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return Memory(block == MAP_FAILED ? nullptr : static_cast<uint32_t*>(block), Unmap{bytes});
+#else
+    return Memory(new (std::nothrow) uint32_t[count], Unmap{bytes});
+#endif
+}
 
 PixelBufferPool::PixelBufferPool(size_t maxKeptBytes) : maxKeptBytes_(maxKeptBytes) {}
 
@@ -30,36 +52,42 @@ std::shared_ptr<uint32_t[]> PixelBufferPool::Take(size_t count) {
             block = std::move(*best);
             kept_.erase(best);
             keptBytes_ -= block.count * sizeof(uint32_t);
+            inUseBytes_ += block.count * sizeof(uint32_t);
         } else {
-            // A new block: what is kept and what is in use together stay near the cap.
-            MakeRoom(bytes);
+            inUseBytes_ += bytes;
+            MakeRoom();
         }
     }
     if (!block.memory) {
-        block.memory.reset(new (std::nothrow) uint32_t[count]);
+        block.memory = Map(count);
         block.count = count;
-        if (!block.memory) return nullptr;
+        if (!block.memory) {
+            std::lock_guard lock(mutex_);
+            inUseBytes_ -= bytes;
+            return nullptr;
+        }
     }
     const size_t blockCount = block.count;
     std::weak_ptr<PixelBufferPool> home = weak_from_this();
-    return std::shared_ptr<uint32_t[]>(block.memory.release(), [home, blockCount](uint32_t* p) {
-        std::unique_ptr<uint32_t[]> memory(p);
+    const Unmap unmap = block.memory.get_deleter();
+    return std::shared_ptr<uint32_t[]>(block.memory.release(), [home, blockCount, unmap](uint32_t* p) {
+        Memory memory(p, unmap);
         if (auto pool = home.lock()) pool->Keep(std::move(memory), blockCount);
     });
 }
 
-void PixelBufferPool::Keep(std::unique_ptr<uint32_t[]> memory, size_t count) {
+void PixelBufferPool::Keep(Memory memory, size_t count) {
     const size_t bytes = count * sizeof(uint32_t);
     std::lock_guard lock(mutex_);
-    if (bytes > maxKeptBytes_) return;  // freed here
-    MakeRoom(bytes);
+    inUseBytes_ -= bytes;
+    if (keptBytes_ + inUseBytes_ + bytes > maxKeptBytes_) return;  // freed here
     kept_.push_back({std::move(memory), count});
     keptBytes_ += bytes;
 }
 
-void PixelBufferPool::MakeRoom(size_t bytes) {
+void PixelBufferPool::MakeRoom() {
     std::sort(kept_.begin(), kept_.end(), [](const Block& a, const Block& b) { return a.count > b.count; });
-    while (!kept_.empty() && keptBytes_ + bytes > maxKeptBytes_) {
+    while (!kept_.empty() && keptBytes_ + inUseBytes_ > maxKeptBytes_) {
         keptBytes_ -= kept_.back().count * sizeof(uint32_t);
         kept_.pop_back();
     }

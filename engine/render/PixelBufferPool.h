@@ -9,8 +9,10 @@ namespace engine {
 
 // Keeps the memory of large pixel blocks (atlas pages) once their images are freed, so that
 // the next stage's pages are decoded into memory already touched: writing tens of megabytes
-// of fresh memory costs a page fault per 4 KiB, a large share of opening a stage. At most
-// maxKeptBytes are kept; small blocks are never kept. Safe to use from any thread.
+// of fresh memory costs a page fault per 4 KiB, a large share of opening a stage. The blocks
+// kept and those in use together stay within maxKeptBytes (beyond it blocks go back to the
+// system), so the pool never holds a second atlas beside the one open; small blocks are never
+// kept. Safe to use from any thread.
 class PixelBufferPool : public std::enable_shared_from_this<PixelBufferPool> {
 public:
     static constexpr size_t kDefaultKeptBytes = size_t{128} << 20;  // the largest story atlas fits
@@ -31,17 +33,26 @@ public:
     void Trim();
 
 private:
+    // Large blocks are mapped from the system directly, so that giving one back really returns
+    // its memory (the allocator keeps freed blocks below its adaptive threshold in its heap).
+    struct Unmap {
+        size_t bytes;
+        void operator()(uint32_t* p) const;
+    };
+    using Memory = std::unique_ptr<uint32_t[], Unmap>;
     struct Block {
-        std::unique_ptr<uint32_t[]> memory;
+        Memory memory;
         size_t count = 0;
     };
-    void Keep(std::unique_ptr<uint32_t[]> memory, size_t count);
-    // Drops kept blocks, smallest first, until bytes more would fit; under mutex_.
-    void MakeRoom(size_t bytes);
+    static Memory Map(size_t count);
+    void Keep(Memory memory, size_t count);
+    // Drops kept blocks, smallest first, until kept and in-use blocks fit the cap; under mutex_.
+    void MakeRoom();
 
     mutable std::mutex mutex_;
     std::vector<Block> kept_;
     size_t keptBytes_ = 0;
+    size_t inUseBytes_ = 0;  // blocks of the kept sizes handed out and not yet back
     const size_t maxKeptBytes_;
 };
 

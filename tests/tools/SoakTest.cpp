@@ -52,7 +52,7 @@ TEST(SoakVerdictTest, HoldsFramesAndMemoryGrowthAfterTheFirstPassToTheGoals) {
         return out;
     };
     const std::vector<MemorySample> flat{{0, 1, 100}, {0, 2, 180}, {1, 3, 150}, {1, 4, 181}, {2, 5, 179}};
-    const std::vector<MemorySample> growing{{0, 1, 100}, {0, 2, 180}, {1, 3, 181}, {2, 4, 200}};
+    const std::vector<MemorySample> growing{{0, 1, 100}, {0, 2, 160}, {1, 3, 181}, {2, 4, 200}};
     struct Case {
         const char* name;
         std::vector<FrameTime> frames;
@@ -61,6 +61,7 @@ TEST(SoakVerdictTest, HoldsFramesAndMemoryGrowthAfterTheFirstPassToTheGoals) {
     };
     const Case cases[] = {
         {"smooth and flat (the first pass may fill caches)", frames(2, 30), flat, true},
+        {"the second pass above the first, the third not", frames(0, 0), {{0, 1, 120}, {1, 2, 170}, {2, 3, 170}}, true},
         {"one frame over 700 ms", frames(1, 701), flat, false},
         {"more than 1% of frames late", frames(3, 20), flat, false},
         {"memory still growing in the third pass", frames(0, 0), growing, false},

@@ -19,8 +19,8 @@ SoakVerdict Judge(const std::vector<FrameTime>& frames, const std::vector<Memory
     for (const MemorySample& m : memory)
         if (m.pass >= 0 && m.pass < passes)
             v.peakMiBByPass[static_cast<size_t>(m.pass)] = std::max(v.peakMiBByPass[static_cast<size_t>(m.pass)], m.residentMiB);
-    double highest = v.peakMiBByPass.empty() ? 0 : v.peakMiBByPass[0];
-    for (size_t k = 1; k < v.peakMiBByPass.size(); ++k) {
+    double highest = v.peakMiBByPass.size() > 1 ? v.peakMiBByPass[1] : 0;
+    for (size_t k = 2; k < v.peakMiBByPass.size(); ++k) {
         v.growthMiB = std::max(v.growthMiB, v.peakMiBByPass[k] - highest);
         highest = std::max(highest, v.peakMiBByPass[k]);
     }
@@ -34,7 +34,7 @@ std::string SoakVerdict::Describe() const {
     for (double p : peakMiBByPass) peaks += fmt::format("{}{:.1f}", peaks.empty() ? "" : ", ", p);
     return fmt::format(
         "{} frames; worst {:.1f} ms (limit {:.0f}); {:.2f}% over {:.1f} ms (limit {:.0f}%); resident peak by pass "
-        "[{}] MiB, growth after the first pass {:.1f} MiB (limit {:.0f}): {}",
+        "[{}] MiB, growth from the second pass on {:.1f} MiB (limit {:.0f}): {}",
         frames, worstMs, kWorstFrameMs, 100 * shareOverFrame, kFrameBudgetMs, 100 * kMaxShareOverFrame, peaks,
         growthMiB, kFlatMiB, met ? "goals met" : "GOALS NOT MET");
 }

@@ -27,8 +27,9 @@ struct SoakVerdict {
     double worstMs = 0;
     double shareOverFrame = 0;  // of the frames over 16.7 ms
     std::vector<double> peakMiBByPass;
-    // How far a pass's peak rose above every pass before it, the most of any pass after the
-    // first: the first pass may fill caches, later ones must not grow.
+    // How far a pass's peak rose above every pass before it, from the third pass on. The
+    // first pass fills caches, and only the second sees the change from the last scene back
+    // to the first: from then on the memory must not grow.
     double growthMiB = 0;
     bool met = false;
     std::string Describe() const;
@@ -40,7 +41,7 @@ inline constexpr double kMaxShareOverFrame = 0.01;
 // Allocator slack: growth below this counts as flat.
 inline constexpr double kFlatMiB = 4;
 
-// The verdict of a run of passes passes; one pass alone cannot show growth.
+// The verdict of a run of passes passes; fewer than three cannot show growth.
 SoakVerdict Judge(const std::vector<FrameTime>& frames, const std::vector<MemorySample>& memory, int passes);
 
 }  // namespace qm::soak
