@@ -118,6 +118,26 @@ void Modulate(uint32_t* pixels, int n, Tint tint) {
         MulBytes(Bytes(pixels + at), Bytes(factors), 4 * std::min(kChunk, n - at));
 }
 
+TintChunk ChunkOf(Tint tint) {
+    TintChunk chunk;
+    const uint32_t pattern = uint32_t{tint.k[0]} | uint32_t{tint.k[1]} << 8 | uint32_t{tint.k[2]} << 16 |
+                             uint32_t{tint.k[3]} << 24;
+    Fill(chunk.factors, pattern, TintChunk::kPixels);
+    return chunk;
+}
+
+QM_SPAN_CLONES
+void ModulateInto(uint32_t* out, const uint32_t* src, int n, const TintChunk& tint) {
+    static_assert(TintChunk::kPixels == kChunk);
+    const uint8_t* f = Bytes(tint.factors);
+    for (int at = 0; at < n; at += kChunk) {
+        const int bytes = 4 * std::min(kChunk, n - at);
+        const uint8_t* s = Bytes(src + at);
+        uint8_t* o = Bytes(out + at);
+        for (int i = 0; i < bytes; ++i) o[i] = static_cast<uint8_t>(Div255(uint32_t{s[i]} * f[i]));
+    }
+}
+
 QM_SPAN_CLONES
 void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n) { MulBytes(Bytes(pixels), Bytes(factors), 4 * n); }
 

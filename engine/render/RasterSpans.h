@@ -54,6 +54,15 @@ void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t 
                   int32_t dv, int n);
 // Scales every channel of n pixels by the tint.
 void Modulate(uint32_t* pixels, int n, Tint tint);
+
+// A tint spread over a chunk of pixels once, for the many rows of one sprite.
+struct TintChunk {
+    static constexpr int kPixels = 64;
+    uint32_t factors[kPixels];
+};
+TintChunk ChunkOf(Tint tint);
+// out = src scaled by the tint, n pixels (out may be src): Modulate with the copy folded in.
+void ModulateInto(uint32_t* out, const uint32_t* src, int n, const TintChunk& tint);
 // Scales each pixel by its own factors (one premultiplied colour per pixel, alpha included).
 void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n);
 // dst = src + dst * (255 - src alpha) / 255: "over" for premultiplied pixels.

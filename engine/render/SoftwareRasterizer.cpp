@@ -295,6 +295,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     const bool tinted = !tint.white();
     // Magnified rows have fewer texels than pixels: tint the texels.
     const bool tintTexels = tinted && span < n;
+    const raster::TintChunk tintChunk = raster::ChunkOf(tint);
     const bool opaque = texture->opaque() && c.a == 255;
     uint32_t* row = scratch.row.data();
     uint32_t* tintedTexels = scratch.factors.data();
@@ -318,8 +319,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
         }
         const uint32_t* src = texels + source * tw;
         if (tintTexels) {
-            std::memcpy(tintedTexels, src, static_cast<size_t>(span) * sizeof(uint32_t));
-            raster::Modulate(tintedTexels, span, tint);
+            raster::ModulateInto(tintedTexels, src, span, tintChunk);
             src = tintedTexels;
         }
         uint32_t* out = opaque ? dst : row;
@@ -327,7 +327,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
             std::memcpy(out, src, bytes);
         else
             raster::GatherPlanned(out, src, scratch.gather);
-        if (tinted && !tintTexels) raster::Modulate(out, n, tint);
+        if (tinted && !tintTexels) raster::ModulateInto(out, out, n, tintChunk);
         if (!opaque) raster::BlendOver(dst, row, n);
         lastRow = dst;
         lastSource = source;
@@ -368,6 +368,7 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     const bool allOpaqueColour = v[0]->color.a == 255 && v[1]->color.a == 255 && v[2]->color.a == 255;
     const bool opaque = allOpaqueColour && (!texture || texture->opaque());
     const raster::Tint flatTint = raster::TintOf(flat.r, flat.g, flat.b, flat.a);
+    const raster::TintChunk flatChunk = raster::ChunkOf(flatTint);
     const uint32_t flatPixel = raster::PremultipliedPixel(flat.r, flat.g, flat.b, flat.a);
 
     const int tw = texture ? texture->width() : 1, th = texture ? texture->height() : 1;
@@ -455,7 +456,7 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
             if (!uniform)
                 raster::ModulateEach(row, factors, n);
             else if (!flatTint.white())
-                raster::Modulate(row, n, flatTint);
+                raster::ModulateInto(row, row, n, flatChunk);
             source = row;
         }
         if (opaque)

@@ -66,5 +66,25 @@ TEST(RasterSpansTest, AffineSamplesMatchWideSteps) {
     }
 }
 
+// The tint folded into the copy scales as the tint pass over a copy does, across chunk ends
+// and in place.
+TEST(RasterSpansTest, FoldedTintMatchesCopyThenTint) {
+    std::mt19937 rng(5);
+    const Tint tints[] = {TintOf(255, 128, 0, 255), TintOf(10, 200, 90, 77), TintOf(255, 255, 255, 1)};
+    for (const Tint& tint : tints)
+        for (const int n : {1, 63, 64, 65, 200}) {
+            std::vector<uint32_t> src(static_cast<size_t>(n));
+            for (uint32_t& p : src) p = static_cast<uint32_t>(rng());
+            std::vector<uint32_t> want = src;
+            Modulate(want.data(), n, tint);
+            std::vector<uint32_t> got(src.size()), inPlace = src;
+            const TintChunk chunk = ChunkOf(tint);
+            ModulateInto(got.data(), src.data(), n, chunk);
+            ModulateInto(inPlace.data(), inPlace.data(), n, chunk);
+            EXPECT_EQ(got, want) << n << " pixels";
+            EXPECT_EQ(inPlace, want) << n << " pixels in place";
+        }
+}
+
 }  // namespace
 }  // namespace engine::raster
