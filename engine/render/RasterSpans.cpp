@@ -10,13 +10,18 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
-// The hot spans in a 256-bit version too, chosen when the program loads: the build still
-// runs on any x86-64, and the arithmetic, all integer, gives the same pixels either way.
-#define QM_SPAN_CLONES __attribute__((target_clones("avx2", "default")))
 #define QM_HAS_AVX2_PATHS 1
+// The hot spans in a 256-bit version too, chosen when the program loads: the build still
+// runs on any x86-64, and the arithmetic, all integer, gives the same pixels either way. Not
+// under the thread sanitizer, whose instrumented load-time choosers run before it is ready.
+#if !defined(__SANITIZE_THREAD__)
+#define QM_SPAN_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 #else
-#define QM_SPAN_CLONES
 #define QM_HAS_AVX2_PATHS 0
+#endif
+#ifndef QM_SPAN_CLONES
+#define QM_SPAN_CLONES
 #endif
 
 // The arithmetic runs over plain byte arrays with every intermediate under 16 bits, so that
