@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -129,10 +130,12 @@ TEST_F(QoiDecoderTest, RefusesBadHeadersAndDataThatEndsEarly) {
         Bytes bytes;
         const char* error;
     };
-    auto withData = [](Bytes head, Bytes data) {
-        head.insert(head.end(), data.begin(), data.end());
-        EndMarker(head);
-        return head;
+    auto withData = [](const Bytes& head, const Bytes& data) {
+        Bytes out(head.size() + data.size());
+        std::copy(head.begin(), head.end(), out.begin());
+        std::copy(data.begin(), data.end(), out.begin() + static_cast<ptrdiff_t>(head.size()));
+        EndMarker(out);
+        return out;
     };
     const Case cases[] = {
         {"empty", {}, "not a QOI image"},
