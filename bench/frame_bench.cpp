@@ -1,8 +1,13 @@
 // Frame cost of a busy hidden-object scene: 300 sprites and a HUD of 50 UI elements on a
 // 1080x1920 portrait screen, headless. Reports medians over five repetitions.
+// BM_FullSoftwareFrameVersusFloor measures the whole frame against the floor of its memory
+// traffic: a memcpy of as many pixels as the frame writes, alternating in one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,7 +52,9 @@ std::unique_ptr<Engine> MakeScene(bool render) {
     auto engine = std::make_unique<Engine>(config);
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->gameObject().transform().SetPosition({0, 0, -10});
-    // A full-screen backdrop and props of 32..88 pixels (0.6 to 1.7 cm on this screen).
+    // A full-screen backdrop and props whose images are 32..88 texels, drawn magnified at
+    // 61..169 pixels on screen (camera half-height 5 units, 100 texels per unit): 0.6 to 1.7 cm
+    // on this screen. Every tenth prop is turned, most are tinted, every seventh is see-through.
     auto* backdrop = GameObject::Create("backdrop")->AddComponent<SpriteRenderer>();
     backdrop->SetSprite(Sprite::Create(Texture::Solid(540, 960, Color::White()), {}, {0.5f, 0.5f}, 96));
     backdrop->SetSortingOrder(-1);
@@ -99,5 +106,48 @@ void BM_FullSoftwareFrame(benchmark::State& state) {
     for (auto _ : state) engine->Step();
 }
 BENCHMARK(BM_FullSoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
+// One frame, then a memcpy of as many pixels as it wrote, in rows of the screen's width from
+// one cached row into a frame-sized buffer (as sprites are copied from small textures into the
+// frame). Counters: the medians in milliseconds and frame_over_floor (target <= 2.5).
+void BM_FullSoftwareFrameVersusFloor(benchmark::State& state) {
+    auto engine = MakeScene(true);
+    engine->Step();
+    const uint64_t written = engine->renderer().rasterizer().pixelsWritten();
+    const auto width = static_cast<size_t>(engine->renderer().width());
+    const auto height = static_cast<size_t>(engine->renderer().height());
+    std::vector<uint32_t> source(width, 0x80FF8040u), target(width * height);
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    };
+    std::vector<double> frame, floor;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        engine->Step();
+        frame.push_back(ms(start));
+        start = Clock::now();
+        uint64_t left = written;
+        for (size_t y = 0; left > 0; y = (y + 1) % height) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(left, width));
+            std::memcpy(target.data() + y * width, source.data(), n * sizeof(uint32_t));
+            left -= n;
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+        floor.push_back(ms(start));
+    }
+    const double frameMs = Median(frame), floorMs = Median(floor);
+    state.counters["pixels_written_M"] = static_cast<double>(written) / 1e6;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["frame_over_floor"] = floorMs > 0 ? frameMs / floorMs : 0;
+}
+BENCHMARK(BM_FullSoftwareFrameVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 }  // namespace

@@ -44,6 +44,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     // A screen's pictures (a story atlas is about 100 MB decoded) go with the last screen that
     // used them, before the next scene is built.
     releaseUnusedOnUnload_ = world_.scenes().sceneUnloaded.Connect([this](Scene&) { resources_->ReleaseUnused(); });
+    // Their memory waits in the renderer's pool for the next screen's pages, which load as it
+    // starts; what that first frame did not take back goes to the system after it.
+    trimPoolOnLoad_ = world_.scenes().sceneLoaded.Connect([this](Scene&, LoadSceneMode mode) {
+        if (mode == LoadSceneMode::Single) trimPoolAfterFrame_ = true;
+    });
 }
 
 Engine::~Engine() {
@@ -82,6 +87,10 @@ void Engine::Step(double realDelta) {
     // In the background there is no screen to draw to.
     if (config_.render && !application_->isPaused()) pipeline_->Render();
     input_->EndFrame();
+    if (trimPoolAfterFrame_) {
+        trimPoolAfterFrame_ = false;
+        renderer_->pixelPool()->Trim();
+    }
 }
 
 }  // namespace engine

@@ -109,6 +109,8 @@ private:
     std::unique_ptr<RenderPipeline> pipeline_;
     // After the resources it sweeps, so that it is cut before they go.
     ScopedConnection releaseUnusedOnUnload_;
+    ScopedConnection trimPoolOnLoad_;
+    bool trimPoolAfterFrame_ = false;
     Random random_;
     Context context_;
     LiveInstance<Engine> live_{this};

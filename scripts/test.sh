@@ -14,10 +14,10 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-10}" fuzz/run_short.sh >build/fuzz-run.log 2>&1 ||
 }
 grep -E '^== |Done [0-9]+ runs' build/fuzz-run.log || true
 ctest --preset asan -j "$(nproc)"
-# Only the two test programs whose code meets worker threads are built in the tsan tree.
+# Only the test programs whose code meets worker threads are run from the tsan tree.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
-for program in test_ads test_analytics; do
+for program in test_ads test_analytics test_engine_render; do
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/sanitizer/tsan.supp" \
     build/tsan/tests/$program --gtest_brief=1
 done

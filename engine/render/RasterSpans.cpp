@@ -8,6 +8,22 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#define QM_HAS_AVX2_PATHS 1
+// The hot spans in a 256-bit version too, chosen when the program loads: the build still
+// runs on any x86-64, and the arithmetic, all integer, gives the same pixels either way. Not
+// under the thread sanitizer, whose instrumented load-time choosers run before it is ready.
+#if !defined(__SANITIZE_THREAD__)
+#define QM_SPAN_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#else
+#define QM_HAS_AVX2_PATHS 0
+#endif
+#ifndef QM_SPAN_CLONES
+#define QM_SPAN_CLONES
+#endif
+
 // The arithmetic runs over plain byte arrays with every intermediate under 16 bits, so that
 // the compiler turns it into 16-bit vector multiplies; per-pixel factors (alpha, tint) are
 // spread over the pixel's four bytes first, in chunks on the stack. Keep the loops free of
@@ -41,6 +57,63 @@ void Gather(uint32_t* out, const uint32_t* src, const int* columns, int n) {
     for (int i = 0; i < n; ++i) out[i] = src[columns[i]];
 }
 
+void PlanGather(GatherPlan& plan, const int* columns, int n, int readable) {
+    plan.columns = columns;
+    plan.n = n;
+    const auto blocks = static_cast<size_t>(n / 8);
+    plan.base.resize(blocks);
+    plan.lanes.resize(blocks * 8);
+    for (size_t b = 0; b < blocks; ++b) {
+        const int* c = columns + 8 * b;
+        // Columns only ever grow or only shrink along a row: the ends bound the block.
+        const int lo = std::min(c[0], c[7]), hi = std::max(c[0], c[7]);
+        const bool shuffle = hi - lo <= 7 && lo >= 0 && lo + 8 <= readable;
+        plan.base[b] = shuffle ? lo : -1;
+        for (int k = 0; k < 8; ++k) plan.lanes[8 * b + static_cast<size_t>(k)] = shuffle ? static_cast<uint32_t>(c[k] - lo) : 0;
+    }
+}
+
+namespace {
+#if QM_HAS_AVX2_PATHS
+__attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* out, const uint32_t* src, const GatherPlan& plan) {
+    const size_t blocks = plan.base.size();
+    for (size_t b = 0; b < blocks; ++b) {
+        uint32_t* o = out + 8 * b;
+        const int32_t base = plan.base[b];
+        if (base < 0) {
+            Gather(o, src, plan.columns + 8 * b, 8);
+            continue;
+        }
+        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
+        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.lanes.data() + 8 * b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permutevar8x32_epi32(texels, lanes));
+    }
+}
+#endif
+}  // namespace
+
+void GatherPlanned(uint32_t* out, const uint32_t* src, const GatherPlan& plan) {
+#if QM_HAS_AVX2_PATHS
+    if (__builtin_cpu_supports("avx2")) {
+        GatherBlocksAvx2(out, src, plan);
+        const int done = static_cast<int>(plan.base.size()) * 8;
+        Gather(out + done, src, plan.columns + done, plan.n - done);
+        return;
+    }
+#endif
+    Gather(out, src, plan.columns, plan.n);
+}
+
+QM_SPAN_CLONES
+void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t u, int32_t v, int32_t du,
+                  int32_t dv, int n) {
+    // Unsigned steps: every sample lies inside, and a step past the last one may wrap freely.
+    auto uu = static_cast<uint32_t>(u), vv = static_cast<uint32_t>(v);
+    const auto w = static_cast<uint32_t>(width), su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+    for (int i = 0; i < n; ++i, uu += su, vv += sv) out[i] = texels[(vv >> 16) * w + (uu >> 16)];
+}
+
+QM_SPAN_CLONES
 void Modulate(uint32_t* pixels, int n, Tint tint) {
     uint32_t factors[kChunk];
     const uint32_t pattern = uint32_t{tint.k[0]} | uint32_t{tint.k[1]} << 8 | uint32_t{tint.k[2]} << 16 |
@@ -50,8 +123,30 @@ void Modulate(uint32_t* pixels, int n, Tint tint) {
         MulBytes(Bytes(pixels + at), Bytes(factors), 4 * std::min(kChunk, n - at));
 }
 
+TintChunk ChunkOf(Tint tint) {
+    TintChunk chunk;
+    const uint32_t pattern = uint32_t{tint.k[0]} | uint32_t{tint.k[1]} << 8 | uint32_t{tint.k[2]} << 16 |
+                             uint32_t{tint.k[3]} << 24;
+    Fill(chunk.factors, pattern, TintChunk::kPixels);
+    return chunk;
+}
+
+QM_SPAN_CLONES
+void ModulateInto(uint32_t* out, const uint32_t* src, int n, const TintChunk& tint) {
+    static_assert(TintChunk::kPixels == kChunk);
+    const uint8_t* f = Bytes(tint.factors);
+    for (int at = 0; at < n; at += kChunk) {
+        const int bytes = 4 * std::min(kChunk, n - at);
+        const uint8_t* s = Bytes(src + at);
+        uint8_t* o = Bytes(out + at);
+        for (int i = 0; i < bytes; ++i) o[i] = static_cast<uint8_t>(Div255(uint32_t{s[i]} * f[i]));
+    }
+}
+
+QM_SPAN_CLONES
 void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n) { MulBytes(Bytes(pixels), Bytes(factors), 4 * n); }
 
+QM_SPAN_CLONES
 void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
     uint32_t inverse[kChunk];
     for (int at = 0; at < n; at += kChunk) {
@@ -61,6 +156,7 @@ void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
     }
 }
 
+QM_SPAN_CLONES
 void BlendSolid(uint32_t* dst, uint32_t src, int n) {
     uint32_t source[kChunk], inverse[kChunk];
     Fill(source, src, kChunk);
@@ -71,6 +167,7 @@ void BlendSolid(uint32_t* dst, uint32_t src, int n) {
 
 // A plain loop rather than std::fill_n, whose shared instantiation may come unoptimised from
 // another file.
+QM_SPAN_CLONES
 void Fill(uint32_t* dst, uint32_t value, int n) {
     for (int i = 0; i < n; ++i) dst[i] = value;
 }

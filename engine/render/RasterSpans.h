@@ -1,6 +1,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace engine::raster {
 
@@ -32,8 +33,36 @@ constexpr uint32_t PremultipliedPixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a
 
 // out[i] = src[columns[i]]: one row of nearest samples.
 void Gather(uint32_t* out, const uint32_t* src, const int* columns, int n);
+
+// The same row of nearest samples worked out once for every row of a quad. Blocks of 8 pixels
+// whose texels lie within 8 of each other (any magnified row) are then one load and one
+// shuffle where the CPU has 8-lane shuffles; other blocks are gathered pixel by pixel.
+struct GatherPlan {
+    std::vector<int32_t> base;    // per block of 8 pixels: its first texel, or -1
+    std::vector<uint32_t> lanes;  // per block: each pixel's texel less the base
+    const int* columns = nullptr;
+    int n = 0;
+};
+// Plans for columns[0..n); a load may read texels 0..readable-1 of a row, no further.
+void PlanGather(GatherPlan& plan, const int* columns, int n, int readable);
+// Gather(out, src, plan.columns, plan.n), faster.
+void GatherPlanned(uint32_t* out, const uint32_t* src, const GatherPlan& plan);
+
+// out[i] = texels[(v >> 16) * width + (u >> 16)] stepping u by du and v by dv (16.16), for a
+// span whose every sample lies inside the texture: the affine walk of a turned sprite.
+void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t u, int32_t v, int32_t du,
+                  int32_t dv, int n);
 // Scales every channel of n pixels by the tint.
 void Modulate(uint32_t* pixels, int n, Tint tint);
+
+// A tint spread over a chunk of pixels once, for the many rows of one sprite.
+struct TintChunk {
+    static constexpr int kPixels = 64;
+    uint32_t factors[kPixels];
+};
+TintChunk ChunkOf(Tint tint);
+// out = src scaled by the tint, n pixels (out may be src): Modulate with the copy folded in.
+void ModulateInto(uint32_t* out, const uint32_t* src, int n, const TintChunk& tint);
 // Scales each pixel by its own factors (one premultiplied colour per pixel, alpha included).
 void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n);
 // dst = src + dst * (255 - src alpha) / 255: "over" for premultiplied pixels.

@@ -8,6 +8,7 @@
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SdlVideoGuard.h"
 #include "engine/render/RasterFrame.h"
+#include "engine/render/PixelBufferPool.h"
 #include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
@@ -47,6 +48,10 @@ public:
     // Follows a new screen size: offscreen, a new frame of that size; in a window, drawing
     // keeps screen pixels through SDL's logical size.
     void Resize(int width, int height);
+    // The offscreen rasteriser, for its figures.
+    const SoftwareRasterizer& rasterizer() const { return rasterizer_; }
+    // Where offscreen textures of large images get their pixel memory, reused from image to image.
+    const std::shared_ptr<PixelBufferPool>& pixelPool() const { return pixelPool_; }
 
 private:
     void BlitQuad(SDL_Texture* tex, const Texture* texture, const DrawVertex* quad);
@@ -59,6 +64,7 @@ private:
     std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> surface_;
     RasterFrame frame_;
     SoftwareRasterizer rasterizer_;
+    std::shared_ptr<PixelBufferPool> pixelPool_ = PixelBufferPool::Make();
     std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     int width_ = 0;

@@ -11,17 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/UsableCores.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RasterSpans.h"
 #include "engine/render/RasterThreadPool.h"
 #include "engine/render/Texture.h"
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace engine {
 
@@ -131,20 +127,13 @@ void SoftwareRasterizer::SetThreadCount(int threads) {
     scratch_.resize(static_cast<size_t>(threads));
 }
 
-int SoftwareRasterizer::threadCount() const { return pool_ ? pool_->threadCount() : 1; }
-
-namespace {
-// The cores this process may run on: a process pinned to fewer cores than the machine has
-// would only make its threads take turns.
-int UsableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-#endif
-    return static_cast<int>(std::thread::hardware_concurrency());
+uint64_t SoftwareRasterizer::pixelsWritten() const {
+    uint64_t total = 0;
+    for (const Scratch& s : scratch_) total += s.written;
+    return total;
 }
-}  // namespace
+
+int SoftwareRasterizer::threadCount() const { return pool_ ? pool_->threadCount() : 1; }
 
 int SoftwareRasterizer::DefaultThreadCount() {
     const int automatic = std::clamp(UsableCores(), 1, kMaxThreads);
@@ -171,6 +160,7 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
             s.factors.resize(width);
         }
     }
+    for (Scratch& s : scratch_) s.written = 0;
     if (!pool_) {
         DrawBand(list, target, {0, 0, target.width, target.height}, scratch_[0]);
         return;
@@ -198,8 +188,10 @@ void SoftwareRasterizer::DrawBand(const DrawList& list, const RasterTarget& targ
         const DrawCommand& cmd = commands[c];
         if (cmd.kind == DrawCommand::Kind::Clear) {
             // A backdrop over the whole screen hides the clear: skip writing every pixel twice.
-            if (c + 1 >= commands.size() || !StartsWithOpaqueCover(list, commands[c + 1], target))
+            if (c + 1 >= commands.size() || !StartsWithOpaqueCover(list, commands[c + 1], target)) {
                 Clear({RowAt(target, band.y0), target.width, band.y1 - band.y0, target.stride}, cmd.clearColor);
+                scratch.written += static_cast<uint64_t>(target.width) * static_cast<uint64_t>(band.y1 - band.y0);
+            }
             continue;
         }
         // A texture whose renderer is gone, or made for a window, has nothing to sample.
@@ -260,6 +252,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
 
     if (!texture) {
         const uint32_t p = raster::PremultipliedPixel(c.r, c.g, c.b, c.a);
+        scratch.written += static_cast<uint64_t>(n) * static_cast<uint64_t>(y1 - y0);
         for (int y = y0; y < y1; ++y) {
             if (c.a == 255)
                 raster::Fill(RowAt(target, y) + x0, p, n);
@@ -279,6 +272,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     const int64_t sx = texel(u0, tw), sy = texel(v0, th);
     const int64_t sw = texel(u1 - u0, tw), sh = texel(v1 - v0, th);
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    scratch.written += static_cast<uint64_t>(n) * static_cast<uint64_t>(y1 - y0);
     // Mirrored when the image runs against the screen direction.
     const bool flipH = (q[0].uv.x > q[1].uv.x) != (q[0].position.x > q[1].position.x);
     const bool flipV = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
@@ -301,9 +295,14 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     const bool tinted = !tint.white();
     // Magnified rows have fewer texels than pixels: tint the texels.
     const bool tintTexels = tinted && span < n;
+    const raster::TintChunk tintChunk = raster::ChunkOf(tint);
     const bool opaque = texture->opaque() && c.a == 255;
     uint32_t* row = scratch.row.data();
     uint32_t* tintedTexels = scratch.factors.data();
+    // Every row samples the same columns: work out their blocks once.
+    if (!oneToOne)
+        raster::PlanGather(scratch.gather, columns, n,
+                           tintTexels ? static_cast<int>(scratch.factors.size()) : tw - first);
     int64_t lastSource = -1;
     const uint32_t* lastRow = nullptr;
     for (int y = y0; y < y1; ++y) {
@@ -320,16 +319,15 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
         }
         const uint32_t* src = texels + source * tw;
         if (tintTexels) {
-            std::memcpy(tintedTexels, src, static_cast<size_t>(span) * sizeof(uint32_t));
-            raster::Modulate(tintedTexels, span, tint);
+            raster::ModulateInto(tintedTexels, src, span, tintChunk);
             src = tintedTexels;
         }
         uint32_t* out = opaque ? dst : row;
         if (oneToOne)
             std::memcpy(out, src, bytes);
         else
-            raster::Gather(out, src, columns, n);
-        if (tinted && !tintTexels) raster::Modulate(out, n, tint);
+            raster::GatherPlanned(out, src, scratch.gather);
+        if (tinted && !tintTexels) raster::ModulateInto(out, out, n, tintChunk);
         if (!opaque) raster::BlendOver(dst, row, n);
         lastRow = dst;
         lastSource = source;
@@ -370,6 +368,7 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     const bool allOpaqueColour = v[0]->color.a == 255 && v[1]->color.a == 255 && v[2]->color.a == 255;
     const bool opaque = allOpaqueColour && (!texture || texture->opaque());
     const raster::Tint flatTint = raster::TintOf(flat.r, flat.g, flat.b, flat.a);
+    const raster::TintChunk flatChunk = raster::ChunkOf(flatTint);
     const uint32_t flatPixel = raster::PremultipliedPixel(flat.r, flat.g, flat.b, flat.a);
 
     const int tw = texture ? texture->width() : 1, th = texture ? texture->height() : 1;
@@ -408,6 +407,7 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
         if (lo > hi) continue;
         const int x0 = static_cast<int>(lo);
         const int n = static_cast<int>(hi - lo + 1);
+        scratch.written += static_cast<uint64_t>(n);
         double w[3];
         for (int k = 0; k < 3; ++k)
             w[k] = static_cast<double>(at[k] + edges[k].stepX() * lo) / twiceArea;
@@ -439,7 +439,12 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
             const int64_t uEnd = u + du * (n - 1), vEnd = vv + dv * (n - 1);
             const bool inside = std::min(u, uEnd) >= 0 && (std::max(u, uEnd) >> 16) < tw && std::min(vv, vEnd) >= 0 &&
                                 (std::max(vv, vEnd) >> 16) < th;
-            if (inside) {
+            // Inside a texture of sides under 2^15, every 16.16 value of the span fits 31 bits.
+            constexpr int64_t kNarrow = int64_t{1} << 30;
+            if (inside && tw < (1 << 15) && th < (1 << 15) && std::abs(du) < kNarrow && std::abs(dv) < kNarrow) {
+                raster::SampleAffine(row, texels, tw, static_cast<int32_t>(u), static_cast<int32_t>(vv),
+                                     static_cast<int32_t>(du), static_cast<int32_t>(dv), n);
+            } else if (inside) {
                 for (int i = 0; i < n; ++i, u += du, vv += dv) row[i] = texels[(vv >> 16) * tw + (u >> 16)];
             } else {
                 for (int i = 0; i < n; ++i, u += du, vv += dv) {
@@ -451,7 +456,7 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
             if (!uniform)
                 raster::ModulateEach(row, factors, n);
             else if (!flatTint.white())
-                raster::Modulate(row, n, flatTint);
+                raster::ModulateInto(row, row, n, flatChunk);
             source = row;
         }
         if (opaque)

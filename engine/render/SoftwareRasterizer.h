@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Color.h"
+#include "engine/render/RasterSpans.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ public:
     // min(hardware threads, kMaxThreads), or what "QM_RASTER_THREADS" asks for (bad values
     // are logged and ignored).
     static int DefaultThreadCount();
+    // Pixels the last Draw stored (a pixel drawn over twice counts twice): the frame's memory
+    // traffic, for measuring it against a plain copy of as many pixels.
+    uint64_t pixelsWritten() const;
 
 private:
     // Half-open pixel box: x0 <= x < x1, y0 <= y < y1.
@@ -59,6 +63,8 @@ private:
         std::vector<int> columns;
         std::vector<uint32_t> row;
         std::vector<uint32_t> factors;
+        raster::GatherPlan gather;
+        uint64_t written = 0;  // pixels stored by the last Draw
     };
 
     // Draws the list into rows band.y0..band.y1 only.

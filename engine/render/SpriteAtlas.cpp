@@ -1,11 +1,16 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <thread>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonExcerpt.h"
 #include "engine/core/Log.h"
+#include "engine/core/UsableCores.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
@@ -18,6 +23,32 @@ bool IsPlainFileName(const std::string& name) {
     // Pages live next to the index: no folders, no way out of it.
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name != "." && name != "..";
+}
+
+// Decodes the pages (empty paths skipped) on up to two threads, the caller one of them:
+// pages are most of the time a stage takes to open. Textures are made afterwards, on the
+// caller's thread, which owns the renderer.
+std::vector<Texture::Decoded> DecodePages(const std::vector<std::string>& paths) {
+    std::vector<Texture::Decoded> out(paths.size());
+    const Texture::DecodeFor target = Texture::Target();
+    // Largest first, so that the two threads finish close together.
+    std::vector<size_t> order;
+    std::vector<uintmax_t> sizes(paths.size(), 0);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty()) continue;
+        std::error_code ec;
+        sizes[i] = std::filesystem::file_size(paths[i], ec);
+        order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&sizes](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < order.size(); k = next++) out[order[k]] = Texture::Decode(paths[order[k]], target);
+    };
+    std::optional<std::jthread> helper;
+    if (order.size() > 1 && UsableCores() > 1) helper.emplace(work);
+    work();
+    return out;
 }
 
 // Larger than any page side, small enough that every value converts to float exactly enough.
@@ -44,14 +75,21 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& json, const s
     }
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->label_ = label;
+    std::vector<std::string> pagePaths;  // empty for a bad entry
     for (const auto& page : doc["pages"]) {
-        std::shared_ptr<Texture> tex;
         if (!page.is_string() || !IsPlainFileName(page.get<std::string>())) {
             Log::Error("Atlas \"{}\": bad page entry {}", label, JsonExcerpt(page));
+            pagePaths.emplace_back();
         } else {
-            const auto path = (std::filesystem::path(folder) / page.get<std::string>()).string();
-            tex = Texture::Load(path);
-            if (!tex) Log::Error("Atlas \"{}\": page \"{}\" is missing or unreadable", label, page.get<std::string>());
+            pagePaths.push_back((std::filesystem::path(folder) / page.get<std::string>()).string());
+        }
+    }
+    std::vector<Texture::Decoded> decoded = DecodePages(pagePaths);
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        std::shared_ptr<Texture> tex;
+        if (!pagePaths[i].empty()) {
+            tex = Texture::FromDecoded(std::move(decoded[i]));
+            if (!tex) Log::Error("Atlas \"{}\": page \"{}\" is missing or unreadable", label, doc["pages"][i].get<std::string>());
         }
         atlas->pages_.push_back(std::move(tex));  // keeps page numbers aligned even when one fails
     }

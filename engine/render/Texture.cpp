@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+#include "engine/render/Premultiply.h"
+#include "engine/render/QoiDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlHandles.h"
 
@@ -37,15 +40,6 @@ void Texture::SetPixels(std::shared_ptr<const uint32_t[]> premultipliedArgb, siz
 
 namespace {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
-
-// Straight alpha to premultiplied ARGB8888, rounding down as SDL's blitters do when they blend.
-// The formula leaves a == 255 unchanged and makes a == 0 all zero; those two skip the sums.
-inline uint32_t Premultiply(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    if (a == 255) return 0xFF000000u | (r << 16) | (g << 8) | b;
-    if (a == 0) return 0;
-    auto scale = [a](uint32_t c) { return ((c * a + 1) * 257) >> 16; };
-    return (a << 24) | (scale(r) << 16) | (scale(g) << 8) | scale(b);
-}
 
 // Where the 8-bit channels sit in a pixel read as one native word (alpha 255 when there is none).
 struct Channels {
@@ -208,8 +202,9 @@ bool ReadOpaque(SDL_Surface* surface) {
     return ReadPixels(surface, nullptr).opaque;
 }
 
-// owned, when given, is the same surface handed over for its memory to be reused.
-std::shared_ptr<Texture> Make(SDL_Surface* surface, SurfacePtr owned, std::string name) {
+// The texture for a window made from its surface, or offscreen around the converted pixels.
+std::shared_ptr<Texture> Create(std::string name, int width, int height, bool opaque, SDL_Surface* forWindow,
+                                std::shared_ptr<const uint32_t[]> pixels) {
     Renderer* renderer = Renderer::Active();
     if (!renderer || !renderer->sdl()) {
         Log::Error("Cannot make texture \"{}\": no renderer", name);
@@ -218,36 +213,97 @@ std::shared_ptr<Texture> Make(SDL_Surface* surface, SurfacePtr owned, std::strin
     // Offscreen frames are drawn on the CPU, straight from the converted pixels: SDL only
     // holds a 1x1 stand-in that ties the texture to its renderer.
     const bool offscreen = renderer->headless();
+    if (offscreen ? !pixels : !forWindow) {
+        Log::Error("Cannot make texture \"{}\": it was decoded for {}", name, offscreen ? "a window" : "offscreen");
+        return nullptr;
+    }
     std::unique_ptr<SDL_Texture, SdlTextureDeleter> tex(
         offscreen ? SDL_CreateTexture(renderer->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)
-                  : SDL_CreateTextureFromSurface(renderer->sdl(), surface));
+                  : SDL_CreateTextureFromSurface(renderer->sdl(), forWindow));
     if (!tex) {
         Log::Error("Cannot make texture \"{}\": {}", name, SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-    const int w = surface->w, h = surface->h;
-    auto out = std::make_shared<Texture>(std::move(tex), w, h, renderer->life(), std::move(name));
-    if (!offscreen) {
-        out->SetOpaque(ReadOpaque(surface));
-        return out;
-    }
-    Scan scan = ReadPixels(surface, std::move(owned));
-    out->SetOpaque(scan.opaque);
-    out->SetPixels(std::move(scan.pixels), static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto out = std::make_shared<Texture>(std::move(tex), width, height, renderer->life(), std::move(name));
+    out->SetOpaque(opaque);
+    if (offscreen) out->SetPixels(std::move(pixels), static_cast<size_t>(width) * static_cast<size_t>(height));
     return out;
 }
+
+// owned, when given, is the same surface handed over for its memory to be reused.
+std::shared_ptr<Texture> Make(SDL_Surface* surface, SurfacePtr owned, std::string name) {
+    if (!Texture::OffscreenNow()) return Create(std::move(name), surface->w, surface->h, ReadOpaque(surface), surface, {});
+    Scan scan = ReadPixels(surface, std::move(owned));
+    if (!scan.pixels) return nullptr;  // logged
+    return Create(std::move(name), surface->w, surface->h, scan.opaque, nullptr, std::move(scan.pixels));
+}
+
+// Page images run to tens of megabytes; this only stops a runaway file.
+constexpr size_t kMaxImageFileBytes = size_t{1} << 30;
 }  // namespace
 
-std::shared_ptr<Texture> Texture::Load(const std::string& file) {
-    SurfacePtr surface(IMG_Load(file.c_str()));
+Texture::DecodeFor Texture::Target() {
+    // SDL2_image sets its loaders up on first use without a lock: do it here, on the
+    // renderer's thread, before a decode may run on another.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const Renderer* renderer = Renderer::Active();
+    if (!renderer || !renderer->headless()) return {};
+    return {true, renderer->pixelPool()};
+}
+
+Texture::Decoded Texture::Decode(const std::string& file, const DecodeFor& target) {
+    const bool offscreen = target.offscreen;
+    const Files::ReadResult read = Files::ReadFile(file, kMaxImageFileBytes);
+    if (!read.ok()) {
+        Log::Error("Cannot load image \"{}\": {}", file, read.Describe());
+        return {};
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
+    if (offscreen && LooksLikeQoi(bytes)) {
+        // Straight into the rasteriser's format, in one pass over the pixels.
+        std::string error;
+        std::optional<PremultipliedImage> image = DecodeQoiPremultiplied(bytes, error, target.pool.get());
+        if (!image) {
+            Log::Error("Cannot load image \"{}\": {}", file, error);
+            return {};
+        }
+        Decoded out;
+        out.name = file;
+        out.width = image->width;
+        out.height = image->height;
+        out.opaque = image->opaque;
+        out.pixels = std::move(image->pixels);
+        return out;
+    }
+    SurfacePtr surface(IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1));
     if (!surface) {
         Log::Error("Cannot load image \"{}\": {}", file, IMG_GetError());
-        return nullptr;
+        return {};
+    }
+    Decoded out;
+    out.name = file;
+    out.width = surface->w;
+    out.height = surface->h;
+    if (!offscreen) {
+        out.opaque = ReadOpaque(surface.get());
+        out.surface = std::move(surface);
+        return out;
     }
     SDL_Surface* raw = surface.get();
-    return Make(raw, std::move(surface), file);
+    Scan scan = ReadPixels(raw, std::move(surface));
+    out.opaque = scan.opaque;
+    out.pixels = std::move(scan.pixels);
+    return out;
 }
+
+std::shared_ptr<Texture> Texture::FromDecoded(Decoded image) {
+    if (!image.ok()) return nullptr;  // the decode said why
+    return Create(std::move(image.name), image.width, image.height, image.opaque, image.surface.get(),
+                  std::move(image.pixels));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& file) { return FromDecoded(Decode(file, Target())); }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
     if (!surface) {

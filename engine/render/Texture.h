@@ -12,12 +12,40 @@
 
 namespace engine {
 
+class PixelBufferPool;
+
 // A GPU (or software) image owned by the active Renderer. Once that renderer is gone the
 // texture reads as empty (sdl() is null, alive() false) instead of dangling.
 class Texture {
 public:
-    // Loads an image file (PNG, JPG...). Logs and returns null when it cannot.
+    // An image file read and decoded, not yet a texture: for a window the surface, offscreen
+    // the pixels already in the rasteriser's format. Empty (ok() false) when it failed.
+    struct Decoded {
+        std::string name;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;
+        std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> surface;
+        std::shared_ptr<const uint32_t[]> pixels;
+        bool ok() const { return surface || pixels; }
+    };
+
+    // Loads an image file (PNG, JPG, QOI...). Logs and returns null when it cannot.
     static std::shared_ptr<Texture> Load(const std::string& file);
+    // Load's first half, which touches no renderer and so may run on any thread; offscreen
+    // says which kind of texture it is for (Renderer::headless()). Logs when it fails.
+    struct DecodeFor {
+        bool offscreen = false;
+        std::shared_ptr<PixelBufferPool> pool;  // where offscreen pages get their memory
+    };
+    static Decoded Decode(const std::string& file, const DecodeFor& target);
+    // Load's second half, on the renderer's thread. Logs and returns null when it cannot.
+    static std::shared_ptr<Texture> FromDecoded(Decoded image);
+    // What textures made now are for: the active renderer's kind and pool. Call it on the
+    // renderer's thread before decoding elsewhere.
+    static DecodeFor Target();
+    // Whether textures made now are for the offscreen rasteriser (false with no renderer).
+    static bool OffscreenNow() { return Target().offscreen; }
     // Copies a surface into a texture; the surface stays the caller's.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
     // A plain filled texture (white 1x1 pixels tint to any colour).

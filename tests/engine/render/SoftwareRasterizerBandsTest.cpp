@@ -127,6 +127,40 @@ TEST_F(SoftwareRasterizerBandsTest, EveryThreadCountDrawsTheSamePixels) {
     }
 }
 
+// FNV-1a over the frame's bytes.
+uint64_t Fingerprint(const std::vector<uint32_t>& frame) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint32_t p : frame)
+        for (int shift = 0; shift < 32; shift += 8) h = (h ^ ((p >> shift) & 0xFF)) * 1099511628211ull;
+    return h;
+}
+
+// The busy frames, with turned quads, strongly magnified and tinted sprites on top, keep the
+// exact pixels they had before the span loops were rewritten for speed (and on every CPU:
+// vector units or none). A change here must be a deliberate change of the rasteriser.
+TEST_F(SoftwareRasterizerBandsTest, FramesKeepTheirExactPixels) {
+    const uint64_t expected[] = {12514522599353768937ull, 14400872964026036657ull, 11097522344965679745ull};
+    for (int seed = 0; seed < 3; ++seed) {
+        rng_.seed(static_cast<uint32_t>(seed));
+        DrawList list = BusyList();
+        for (int i = 0; i < 60; ++i) {
+            const Texture* t = textures_[rng_() % textures_.size()].get();
+            const float cx = Coord(0, kWidth), cy = Coord(0, kHeight), half = Coord(2, 90), turn = Coord(-3.2f, 3.2f);
+            const float c = std::cos(turn) * half, s = std::sin(turn) * half * Coord(0.5f, 1.5f);
+            const Color tint = i % 3 == 0 ? Color::White() : RandomColor();
+            if (i % 2 == 0)
+                list.AddQuad(t, {}, {Vec2{cx - c, cy - s}, Vec2{cx + s, cy - c}, Vec2{cx + c, cy + s}, Vec2{cx - s, cy + c}},
+                             tint);  // turned
+            else
+                list.AddQuad(t, {}, {Vec2{cx, cy}, Vec2{cx + 9 * half, cy}, Vec2{cx + 9 * half, cy + 5 * half},
+                                     Vec2{cx, cy + 5 * half}},
+                             tint);  // many pixels per texel
+        }
+        SoftwareRasterizer r;
+        EXPECT_EQ(Fingerprint(Render(r, list)), expected[seed]) << "seed " << seed;
+    }
+}
+
 // Many short runs back to back: a worker that wakes late must neither miss a job nor run one
 // twice, nor run one of a newer run with an older run's job.
 TEST(RasterThreadPoolTest, RunsEveryJobOnceOnAKnownSlot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "engine/render/SpriteAtlas.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -47,6 +48,34 @@ TEST_F(SpriteAtlasTest, LoadsSpritesWithRectPivotAndScale) {
     EXPECT_EQ(leaf->border, (SpriteBorder{4, 0, 0, 2}));
     EXPECT_EQ(star->texture, leaf->texture) << "sprites of one page share its texture";
     EXPECT_TRUE(log_.Messages(LogType::Error).empty());
+}
+
+// Pages decode side by side, largest first: each still lands at its own number, and a bad
+// page between good ones drops only its own sprites.
+TEST_F(SpriteAtlasTest, PagesDecodedTogetherKeepTheirPlaces) {
+    const int sides[] = {8, 200, 40, 120};
+    std::string pages;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> page(
+            SDL_CreateRGBSurfaceWithFormat(0, sides[i], sides[i], 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(page.get(), nullptr, SDL_MapRGBA(page->format, static_cast<Uint8>(60 * i), 0, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(page.get(), (folder_ + "/" + name).c_str()), 0);
+        pages += "\"" + name + "\",";
+    }
+    std::ofstream(folder_ + "/broken.png") << "not an image";
+    auto atlas = SpriteAtlas::Load(WriteIndex(R"({"pages":[)" + pages + R"("broken.png"],"sprites":[
+        {"name":"s0","page":0,"w":4,"h":4},{"name":"s1","page":1,"w":4,"h":4},{"name":"s2","page":2,"w":4,"h":4},
+        {"name":"s3","page":3,"w":4,"h":4},{"name":"s4","page":4,"w":4,"h":4}]})"));
+    ASSERT_TRUE(atlas);
+    for (int i = 0; i < 4; ++i) {
+        auto sprite = atlas->GetSprite("s" + std::to_string(i));
+        ASSERT_TRUE(sprite) << i;
+        EXPECT_EQ(sprite->texture->width(), sides[i]);
+        EXPECT_EQ(sprite->texture->pixels()[0], 0xFF000000u | static_cast<uint32_t>(60 * i) << 16) << i;
+    }
+    EXPECT_FALSE(atlas->Contains("s4"));
+    EXPECT_TRUE(log_.Contains("page \"broken.png\" is missing or unreadable", LogType::Error));
 }
 
 TEST_F(SpriteAtlasTest, BadEntriesAreLoggedAndSkipped) {
