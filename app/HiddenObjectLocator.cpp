@@ -13,19 +13,22 @@
 #include "game/GameFindController.h"
 #include "game/HiddenObject.h"
 #include "game/StagePictureSetup.h"
+#include "sdk/AdPresenter.h"
 
 namespace qm::app {
 
 namespace {
 
-// Whether the game screen's own interface (bars, buttons, the wanted strip) is on top at the
-// point; a popup or anything else there takes the tap as it would a finger's.
+// Whether the game screen's own interface (bars, buttons, the wanted strip) or a banner is on top
+// at the point; a popup or anything else there takes the tap as it would a finger's.
 bool UnderHud(const GameFindController& screen, engine::Vec2 at) {
     const engine::EventSystem* events = engine::EventSystem::current();
     auto* canvas = screen.parts().view.root ? screen.parts().view.root->Find("GameCanvas") : nullptr;
     if (!events || !canvas) return false;
     const auto hits = events->RaycastAll({at.x, engine::CanvasRendererScreen::Size().y - at.y});
     if (hits.empty()) return false;
+    const sdk::AdPresenter* ads = sdk::AdPresenter::Current();
+    if (ads && ads->IsBannerPart(hits.front().gameObject.get())) return true;
     for (engine::GameObject* o = hits.front().gameObject.get(); o; o = o->parent())
         if (o == canvas) return true;
     return false;

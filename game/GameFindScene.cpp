@@ -134,7 +134,7 @@ GameFindController* BuildGameFindScreen() {
     parts.timeText = Label(*top, "TimePlayed", "0:00", 44, kGold, {300, 60}, {0, -48});
 
     // Hint and powerups: a column at the right, above the wanted strip.
-    const float stripTop = StagePlayView::kWantedStripHeight;
+    const float stripTop = StagePlayView::kWantedStripHeight + StagePlayView::BannerInset();
     auto* column = UiObject(*hud, "Powerups", {1, 0}, {kPowerupButton, kPowerupButton * 3 + 60},
                             {-kPowerupButton / 2 - 30, stripTop + 40 + (kPowerupButton * 3 + 60) / 2});
     struct Item {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsManager.h"
 #include "data/StageData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@
 #include "game/ScrollRectEnsureVisible.h"
 #include "game/SpriteRectBoundPositionChecker.h"
 #include "game/StagePictureSetup.h"
+#include "sdk/AdPresenter.h"
 
 namespace qm {
 
@@ -40,6 +42,12 @@ engine::GameObject* UiObject(engine::GameObject& parent, const char* name) {
     return object;
 }
 
+bool WideScreen() {
+    const engine::Device* device = engine::Device::Current();
+    return device && device->height() > 0 &&
+           static_cast<float>(device->width()) / static_cast<float>(device->height()) > StagePlayView::kWideAspect;
+}
+
 void BuildWantedStrip(StagePlayView& view) {
     auto* canvasObject = UiObject(*view.root, "GameCanvas");
     canvasObject->AddComponent<engine::Canvas>();
@@ -47,10 +55,19 @@ void BuildWantedStrip(StagePlayView& view) {
     scaler->SetReferenceResolution({1080, 1920});
     // Phones scale the interface with their width; wider screens (tablets) with their height, so
     // that it does not grow with the extra width.
-    const engine::Device* device = engine::Device::Current();
-    const bool wide = device && device->height() > 0 &&
-                      static_cast<float>(device->width()) / static_cast<float>(device->height()) > StagePlayView::kWideAspect;
-    scaler->SetMatchWidthOrHeight(wide ? 1.f : 0.f);
+    scaler->SetMatchWidthOrHeight(WideScreen() ? 1.f : 0.f);
+
+    // The banner's slot under the strip, dark while no banner fills it.
+    const float inset = StagePlayView::BannerInset();
+    if (inset > 0) {
+        auto* slot = UiObject(*canvasObject, "BannerSlot");
+        auto* slotRect = slot->GetComponent<engine::RectTransform>();
+        slotRect->SetAnchorMin({0, 0});
+        slotRect->SetAnchorMax({1, 0});
+        slotRect->SetPivot({0.5f, 0});
+        slotRect->SetSizeDelta({0, inset});
+        slot->AddComponent<engine::Image>()->SetColor({0.10f, 0.08f, 0.07f, 1});
+    }
 
     auto* strip = UiObject(*canvasObject, "WantedStrip");
     auto* stripRect = strip->GetComponent<engine::RectTransform>();
@@ -58,6 +75,7 @@ void BuildWantedStrip(StagePlayView& view) {
     stripRect->SetAnchorMax({1, 0});
     stripRect->SetPivot({0.5f, 0});
     stripRect->SetSizeDelta({0, StagePlayView::kWantedStripHeight});
+    stripRect->SetAnchoredPosition({0, inset});
     strip->AddComponent<engine::Image>()->SetColor({0.16f, 0.12f, 0.10f, 0.82f});
 
     auto* viewport = UiObject(*strip, "Viewport");
@@ -95,6 +113,15 @@ void BuildWantedStrip(StagePlayView& view) {
 }
 
 }  // namespace
+
+float StagePlayView::BannerInset() {
+    const engine::Device* device = engine::Device::Current();
+    // Without an ads manager no banner comes.
+    if (!AdsManager::InstanceIfAlive() || !device || device->width() <= 0 || device->height() <= 0) return 0;
+    const float scale = WideScreen() ? static_cast<float>(device->height()) / 1920.f
+                                     : static_cast<float>(device->width()) / 1080.f;
+    return sdk::AdPresenter::AnchoredBannerHeightPixels(device->width()) / scale;
+}
 
 StagePlayView StagePlayView::Build() {
     StagePlayView view;

@@ -30,6 +30,10 @@ struct StagePlayView {
     // Screens wider than this (width / height) scale the interface with their height.
     static constexpr float kWideAspect = 0.6f;
 
+    // Canvas units kept free at the bottom of the screen for the banner the screen asks for, so
+    // that the wanted strip stays above it (none when the run has no ads manager).
+    static float BannerInset();
+
     engine::GameObject* root = nullptr;
     engine::Camera* camera = nullptr;
     CameraZoom* zoom = nullptr;

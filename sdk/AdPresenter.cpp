@@ -318,6 +318,12 @@ int AdPresenter::visibleBanners() const {
     return count;
 }
 
+bool AdPresenter::IsBannerPart(const engine::GameObject* object) const {
+    for (const engine::GameObject* o = object; o; o = o->parent())
+        if (bannerRoot_ && o == bannerRoot_.get()) return true;
+    return false;
+}
+
 float AdPresenter::AnchoredBannerHeightPixels(int screenWidth) {
     const AdSize size = AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::kFullWidth);
     // The canvas matches the screen's width, so a dp is a 360th of it.

@@ -53,6 +53,8 @@ public:
     void AddBanner(std::shared_ptr<BannerView::State> banner);
     // Banner strips on screen now.
     int visibleBanners() const;
+    // Whether the object is part of a banner strip (not of the full-screen sheet).
+    bool IsBannerPart(const engine::GameObject* object) const;
 
     void Awake() override;
     void Update() override;
