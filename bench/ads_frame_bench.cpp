@@ -17,6 +17,7 @@
 #include "ads/AdObject.h"
 #include "ads/AdsManager.h"
 #include "ads/HandleAdsManagerMessage.h"
+#include "bench/AdObjectCallbacks.h"
 #include "bench/BenchFolders.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
@@ -111,25 +112,14 @@ void BM_AdsFrame(benchmark::State& state) {
     }
 
     // The ad objects the callbacks update, as the adapter keeps one per placement.
-    std::vector<std::shared_ptr<InterstitialAdObject>> objects;
-    long answered = 0;
-    for (int i = 0; i < kCallbacksPerFrame; ++i)
-        objects.push_back(std::make_shared<InterstitialAdObject>(
-            AdPlacement::GameInterstitial, [&answered](bool loaded) { answered += loaded ? 1 : 0; }));
+    bench_ads::AdObjectCallbacks callbacks(kCallbacksPerFrame);
     for (auto _ : state) {
         state.PauseTiming();
-        for (auto& object : objects)
-            network->Post([object] {
-                object->SetState(object->State() == AdObjectState::Ready ? AdObjectState::Loading : AdObjectState::Ready);
-                object->onAdLoaded(object->CanShow());
-            });
+        callbacks.PostAll([network](std::function<void()> work) { network->Post(std::move(work)); });
         state.ResumeTiming();
         engine->Step();
     }
-    benchmark::DoNotOptimize(answered);
-    // Every other update leaves an object ready, so half the callbacks answer true.
-    state.counters["drained_per_frame"] =
-        state.iterations() ? 2.0 * static_cast<double>(answered) / static_cast<double>(state.iterations()) : 0;
+    state.counters["drained_per_frame"] = callbacks.DrainedPerFrame(static_cast<long>(state.iterations()));
     if (!AdsManager::IsShowingBanner()) state.SkipWithError("the banner went");
     AdsManager::ResetForTests();
 }

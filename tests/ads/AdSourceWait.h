@@ -6,8 +6,20 @@
 #include <thread>
 
 #include "sdk/AdSource.h"
+#include "sdk/HttpAdSource.h"
 
 namespace qm::testing {
+
+// Short wall-clock limits, so that a stalled ad server ends a load within half a second.
+inline sdk::HttpAdLimits ShortHttpAdLimits() {
+    using std::chrono::milliseconds;
+    sdk::HttpAdLimits limits;
+    limits.connect = milliseconds(500);
+    limits.answer = milliseconds(400);
+    limits.creative = milliseconds(400);
+    limits.impression = milliseconds(400);
+    return limits;
+}
 
 struct AnsweredLoad {
     sdk::AdLoadOutcome outcome;

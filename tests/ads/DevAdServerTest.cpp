@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "sdk/HttpClient.h"
@@ -43,6 +46,25 @@ TEST(DevAdServerTest, TheControlEndpointSetsModesPerFormatOrAllAndRefusesUnknown
     EXPECT_EQ(Send(server.Url() + "/Ads/House/banner_banner.png", Method::Get).status, 404);
     EXPECT_EQ(Send(server.Url() + "/Ads/House/all_banner.png", Method::Get).status, 200);
     EXPECT_EQ(Send(server.Url() + "/Ads/House/..%2Fhouse_ads.json", Method::Get).status, 404);
+}
+
+TEST(DevAdServerTest, AStalledAnswerIsReleasedByAModeChangeAndAnsweredInTheNewMode) {
+    HouseAdsFolder folder;
+    DevAdServer server({folder.path()});
+    server.SetMode(sdk::AdFormat::Rewarded, Mode::Stall);
+    // Several stalls at once: each is answered once called off, and none keeps its server thread.
+    constexpr int kStalls = 12;
+    std::vector<std::thread> clients;
+    std::vector<int> statuses(kStalls, 0);
+    for (int i = 0; i < kStalls; ++i)
+        clients.emplace_back([&, i] {
+            statuses[i] = Send(server.Url() + "/v1/ad?format=rewarded&unit=u", qm::sdk::HttpRequest::Method::Get).status;
+        });
+    for (int i = 0; i < 400 && server.AdRequests() < 8; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.SetMode(sdk::AdFormat::Rewarded, Mode::NoFill);
+    for (auto& c : clients) c.join();
+    for (int status : statuses) EXPECT_EQ(status, 204);
+    EXPECT_EQ(Send(server.Url() + "/v1/ad?format=banner&unit=u", qm::sdk::HttpRequest::Method::Get).status, 200);
 }
 
 TEST(DevAdServerTest, ModeNamesReadBackAndAFolderWithoutHouseAdsIsRefused) {

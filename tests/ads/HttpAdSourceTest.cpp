@@ -21,20 +21,12 @@ using Kind = sdk::AdLoadOutcome::Kind;
 using std::chrono::milliseconds;
 
 // Short limits keep the stalls short; the loose bound below only says "not stuck".
-sdk::HttpAdLimits ShortLimits() {
-    sdk::HttpAdLimits limits;
-    limits.connect = milliseconds(500);
-    limits.answer = milliseconds(400);
-    limits.creative = milliseconds(400);
-    limits.impression = milliseconds(400);
-    return limits;
-}
 constexpr auto kNotStuck = std::chrono::seconds(5);
 
 TEST(HttpAdSourceTest, EveryWayTheServerAnswersEndsInItsOutcome) {
     HouseAdsFolder folder;
     DevAdServer server({folder.path()});
-    sdk::HttpAdSource source(server.Url(), ShortLimits());
+    sdk::HttpAdSource source(server.Url(), ShortHttpAdLimits());
     struct Case {
         Mode mode;
         AdFormat format;
@@ -71,7 +63,7 @@ TEST(HttpAdSourceTest, EveryWayTheServerAnswersEndsInItsOutcome) {
 TEST(HttpAdSourceTest, AFilledAdCarriesTheServersTermsAndTheDecodedCreative) {
     HouseAdsFolder folder;
     DevAdServer server({folder.path()});
-    sdk::HttpAdSource source(server.Url() + "/", ShortLimits());
+    sdk::HttpAdSource source(server.Url() + "/", ShortHttpAdLimits());
     auto rewarded = LoadAndWait(source, AdFormat::Rewarded, "unit with spaces&more");
     ASSERT_EQ(rewarded.outcome.kind, Kind::Filled) << rewarded.outcome.message;
     const auto& c = *rewarded.outcome.creative;
@@ -96,7 +88,7 @@ TEST(HttpAdSourceTest, AFilledAdCarriesTheServersTermsAndTheDecodedCreative) {
 
 TEST(HttpAdSourceTest, ACreativePathThatLeavesTheServerIsNeverFetched) {
     engine::testing::TestHttpServer server;
-    sdk::HttpAdSource source(server.Url("/ads"), ShortLimits());
+    sdk::HttpAdSource source(server.Url("/ads"), ShortHttpAdLimits());
     for (const char* creative : {"../secret.png", "http://elsewhere.example/a.png", "%2e%2e/a.png", "/etc/passwd"}) {
         SCOPED_TRACE(creative);
         int before = server.requests();
@@ -120,7 +112,7 @@ TEST(HttpAdSourceTest, ARedirectIsAFailureNotAFetchFromElsewhere) {
     int port = redirecting.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread listening([&] { redirecting.listen_after_bind(); });
-    sdk::HttpAdSource source("http://127.0.0.1:" + std::to_string(port), ShortLimits());
+    sdk::HttpAdSource source("http://127.0.0.1:" + std::to_string(port), ShortHttpAdLimits());
     auto load = LoadAndWait(source, AdFormat::Banner);
     redirecting.stop();
     listening.join();
@@ -129,7 +121,7 @@ TEST(HttpAdSourceTest, ARedirectIsAFailureNotAFetchFromElsewhere) {
 }
 
 TEST(HttpAdSourceTest, ADownServerOrABadUrlFailsAndGoingAwayEndsAStalledLoadUnanswered) {
-    sdk::HttpAdSource nobody(engine::testing::TestHttpServer::UnusedUrl(), ShortLimits());
+    sdk::HttpAdSource nobody(engine::testing::TestHttpServer::UnusedUrl(), ShortHttpAdLimits());
     auto down = LoadAndWait(nobody, AdFormat::Banner);
     EXPECT_EQ(down.outcome.kind, Kind::Failed);
     EXPECT_NE(down.outcome.message.find("could not be fetched"), std::string::npos) << down.outcome.message;
@@ -163,7 +155,7 @@ TEST(HttpAdSourceTest, AFormatTheServerStallsHoldsUpNoOtherFormat) {
     DevAdServer server({folder.path()});
     server.SetMode(AdFormat::Rewarded, Mode::Stall);
     std::atomic<int> stalledAnswers{0};
-    sdk::HttpAdLimits patient = ShortLimits();
+    sdk::HttpAdLimits patient = ShortHttpAdLimits();
     patient.answer = std::chrono::seconds(60);
     {
         sdk::HttpAdSource source(server.Url(), patient);

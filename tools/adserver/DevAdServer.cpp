@@ -91,13 +91,19 @@ void DevAdServer::Wait() {
 std::string DevAdServer::Url() const { return "http://" + config_.host + ":" + std::to_string(port_); }
 
 void DevAdServer::SetMode(sdk::AdFormat format, Mode mode) {
-    std::lock_guard lock(mutex_);
-    modes_[Slot(format)] = mode;
+    {
+        std::lock_guard lock(mutex_);
+        modes_[Slot(format)] = mode;
+    }
+    stopped_.notify_all();  // releases the format's stalled answers
 }
 
 void DevAdServer::SetAllModes(Mode mode) {
-    std::lock_guard lock(mutex_);
-    modes_.fill(mode);
+    {
+        std::lock_guard lock(mutex_);
+        modes_.fill(mode);
+    }
+    stopped_.notify_all();
 }
 
 Mode DevAdServer::mode(sdk::AdFormat format) const {
@@ -154,16 +160,20 @@ void DevAdServer::Routes() {
             res.set_content("{\"error\":\"format and unit are required\"}", "application/json");
             return;
         }
-        switch (mode(*format)) {
+        Mode answerMode = mode(*format);
+        if (answerMode == Mode::Stall) {
+            // Held until the format's mode changes (then answered in the new one) or the server
+            // stops, so that a stall never keeps a server thread once it has been called off.
+            std::unique_lock lock(mutex_);
+            const size_t slot = Slot(*format);
+            stopped_.wait_for(lock, kLongestStall, [&] { return stopping_ || modes_[slot] != Mode::Stall; });
+            answerMode = stopping_ ? Mode::Stall : modes_[slot];
+        }
+        switch (answerMode) {
             case Mode::Fill: res.set_content(AdAnswer(*format, false), "application/json"); return;
             case Mode::NoFill: res.status = 204; return;
             case Mode::Status500: res.status = 500; res.set_content("{\"error\":\"boom\"}", "application/json"); return;
-            case Mode::Stall: {
-                std::unique_lock lock(mutex_);
-                stopped_.wait_for(lock, kLongestStall, [this] { return stopping_; });
-                res.status = 503;
-                return;
-            }
+            case Mode::Stall: res.status = 503; return;  // the server stops, or the longest stall is over
             case Mode::CutOff: {
                 auto text = std::make_shared<std::string>(AdAnswer(*format, false));
                 res.set_content_provider(text->size(), "application/json",

@@ -22,7 +22,7 @@ enum class Mode {
     Fill,        // 200 with an ad answer naming one of the house pictures
     NoFill,      // 204
     Status500,   // 500
-    Stall,       // no answer until the server stops
+    Stall,       // no answer until the format's mode changes (then one in the new mode) or the server stops
     CutOff,      // promises a whole answer and sends half of it
     Garbage,     // 200 with a body that is not JSON
     Oversized,   // 200 with an answer over the client's 64 KiB cap
@@ -74,7 +74,7 @@ class DevAdServer {
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     mutable std::mutex mutex_;
-    std::condition_variable stopped_;
+    std::condition_variable stopped_;  // the server stops, or a mode changed
     bool stopping_ = false;
     std::array<Mode, 5> modes_{};
     std::vector<std::string> impressions_;
