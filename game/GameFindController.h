@@ -23,7 +23,7 @@ class DarkenUIDuringPowerup;
 class FloatingGetHintPrompt1;
 class TranstionAnimtatonControl;
 class TutorialItem;
-struct HiddenObjectData;
+class HiddenObjectData;
 struct TutorialData;
 
 // The screen "GameFind": plays one stage. Hands the stage to the find rules, shows its title,
