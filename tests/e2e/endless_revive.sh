@@ -3,6 +3,8 @@
 # analytics events (the revive paid once, two time-outs, the end logged once with its band).
 # Usage: endless_revive.sh BINARY SCRIPT EXPECTED
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/expect_lines.sh"
 binary=$1 script=$2 expected=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -11,13 +13,7 @@ out="$work/output.txt"
   --device 540x960 --seed 11 --ads-latency 0 >"$out" 2>&1)
 code=$?
 if [ $code -ne 0 ]; then echo "FAIL: exit code $code" >&2; tail -n 50 "$out" >&2; exit 1; fi
-line_no=0
-while IFS= read -r want || [ -n "$want" ]; do
-  case "$want" in ''|'#'*) continue ;; esac
-  found=$(tail -n +"$((line_no + 1))" "$out" | grep -n -F -m1 -- "$want" | cut -d: -f1)
-  [ -n "$found" ] || { echo "FAIL: expected line not found (in order): $want" >&2; tail -n 50 "$out" >&2; exit 1; }
-  line_no=$((line_no + found))
-done <"$expected"
+expect_lines "$out" "$expected" || exit 1
 events=$(cat "$work"/data/analytics/*.jsonl 2>/dev/null)
 count() { grep -c "\"name\":\"$1\"" <<<"$events"; }
 [ "$(count DOD_Cgame_RewardAds_Revive_Done)" = 1 ] || { echo "FAIL: the revive is not logged once" >&2; exit 1; }

@@ -6,6 +6,7 @@
 set -uo pipefail
 binary=$1 script=$2 expected=$3 device=$4
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/expect_lines.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,13 +16,7 @@ out="$work/output.txt"
   --device "$device" --seed 11 --ads-fill 0 --ads-latency 0 >"$out" 2>&1)
 code=$?
 if [ $code -ne 0 ]; then echo "FAIL: exit code $code" >&2; tail -n 50 "$out" >&2; exit 1; fi
-line_no=0
-while IFS= read -r want || [ -n "$want" ]; do
-  case "$want" in ''|'#'*) continue ;; esac
-  found=$(tail -n +"$((line_no + 1))" "$out" | grep -n -F -m1 -- "$want" | cut -d: -f1)
-  [ -n "$found" ] || { echo "FAIL: expected line not found (in order): $want" >&2; tail -n 50 "$out" >&2; exit 1; }
-  line_no=$((line_no + found))
-done <"$expected"
+expect_lines "$out" "$expected" || exit 1
 
 events=$(cat "$work"/data/analytics/*.jsonl 2>/dev/null)
 for e in StorySelect_Btn_FTAminigame_Click FTAminigameScreen_Show DOD_Btn_LeaderBoard_Tap DOD_ChristmasMode_Tap DOD_Cgame_Show DOD_Cgame_Item_True_Tap \

@@ -12,6 +12,7 @@ if [ $# -lt 3 ]; then
   exit 2
 fi
 binary=$1 script=$2 expected=$3
+. "$(cd "$(dirname "$0")" && pwd)/expect_lines.sh"
 shift 3
 
 work=$(mktemp -d)
@@ -35,17 +36,5 @@ if [ $code -ne 0 ]; then
   exit 1
 fi
 
-# Walk the output once, advancing through the expected lines as they are found.
-line_no=0
-while IFS= read -r want || [ -n "$want" ]; do
-  case "$want" in ''|'#'*) continue ;; esac
-  found=$(tail -n +"$((line_no + 1))" "$out" | grep -n -F -m1 -- "$want" | cut -d: -f1)
-  if [ -z "$found" ]; then
-    echo "FAIL: expected line not found (in order): $want" >&2
-    echo "--- output ---" >&2
-    tail -n 50 "$out" >&2
-    exit 1
-  fi
-  line_no=$((line_no + found))
-done <"$expected"
+expect_lines "$out" "$expected" || exit 1
 echo "OK: all expected lines appeared in order"
