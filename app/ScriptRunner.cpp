@@ -158,9 +158,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             one(e);
             return true;
         }
-        case Kind::Click: {
+        case Kind::Click:
+        case Kind::ClickIfShown: {
             if (pointerDown_) return Fail(c, "click while the pointer is down (use up first)");
             const ButtonLocator::Result found = ButtonLocator::Find(c.argument);
+            // For what shows only sometimes, such as an ad between stages.
+            if (c.kind == Kind::ClickIfShown && found.kind != ButtonLocator::Result::Kind::Pressable) {
+                engine::Log::Info("script: no pressable button \"{}\", going on", c.argument);
+                return true;
+            }
             if (found.kind == ButtonLocator::Result::Kind::Missing)
                 return Fail(c, fmt::format("no active, interactable button \"{}\"", c.argument));
             // A tap a shield or a popup would absorb must not pass for a press.

@@ -89,6 +89,16 @@ struct ScriptRunnerTest : engine::testing::HeadlessTest {
         return b;
     }
 
+    // A popup's dimming panel over the screen's lower `height` share, drawn above what is below.
+    GameObject* MakeShield(engine::Canvas* canvas, float height) {
+        auto* shield = GameObject::Create("Shield", &canvas->gameObject());
+        auto* rect = shield->AddComponent<engine::RectTransform>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, height});
+        shield->AddComponent<engine::Image>();
+        return shield;
+    }
+
     Status Run(const std::string& script, int maxFrames = 1000) {
         auto parsed = ScriptParser::Parse(script);
         EXPECT_TRUE(parsed.ok()) << parsed.error;
@@ -135,13 +145,8 @@ TEST_F(ScriptRunnerTest, ClickPressesOnlyWhatAFingerCouldReach) {
     int covered = 0, clear = 0;
     auto* screen = MakeCanvas(0);
     MakeButton(screen, "Play", "", {100, 100, 200, 100}, covered);
-    // A popup's dimming panel over the lower half of the screen, drawn above it.
-    auto* popup = MakeCanvas(1);
-    auto* shield = GameObject::Create("Shield", &popup->gameObject());
-    auto* rect = shield->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 0.5f});
-    shield->AddComponent<engine::Image>();
+    // A popup's dimming panel over the lower half of the screen.
+    auto* shield = MakeShield(MakeCanvas(1), 0.5f);
     RunFrames(1);
 
     EXPECT_EQ(Run("wait 0.1\nclick Play\ntap 1 1"), Status::Failed);
@@ -167,6 +172,33 @@ TEST_F(ScriptRunnerTest, ClickPressesOnlyWhatAFingerCouldReach) {
     EXPECT_EQ(Run("click Play"), Status::Finished);
     EXPECT_EQ(clear, 1);
     EXPECT_EQ(covered, 0);
+}
+
+// click-if presses a button that shows only sometimes and goes on without it when it is missing
+// or covered, where click would end the run.
+TEST_F(ScriptRunnerTest, ClickIfPressesWhatIsShownAndGoesOnWithoutIt) {
+    int closes = 0, later = 0;
+    auto* screen = MakeCanvas(0);
+    auto* close = MakeButton(screen, "Close", "", {100, 100, 200, 100}, closes);
+    MakeButton(screen, "Later", "", {500, 500, 200, 100}, later);
+    RunFrames(1);
+
+    EXPECT_EQ(Run("click-if Close\nwait 0.1\nclick Later"), Status::Finished);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(later, 1);
+
+    close->gameObject().SetActive(false);
+    EXPECT_EQ(Run("click-if Close\nwait 0.1\nclick Later"), Status::Finished);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(later, 2);
+    EXPECT_TRUE(log_.Contains("no pressable button \"Close\", going on"));
+
+    // Covered by a panel drawn above it: not pressed, and the run goes on.
+    close->gameObject().SetActive(true);
+    MakeShield(MakeCanvas(1), 0.2f);
+    EXPECT_EQ(Run("click-if Close\nwait 0.1\nclick Later"), Status::Finished);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(later, 3);
 }
 
 TEST_F(ScriptRunnerTest, CommandsThatCannotBeCarriedOutFailWithTheirLine) {
