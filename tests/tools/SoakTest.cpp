@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/soak/SoakFigures.h"
@@ -43,6 +44,14 @@ TEST(SoakPlanTest, ReadsStopsWithScriptsAndLengthsAndRefusesBadLines) {
         EXPECT_FALSE(r.plan);
         EXPECT_NE(r.error.find(b.error), std::string::npos) << r.error;
     }
+}
+
+TEST(SoakPlanTest, DeveloperScenesLoadAsTheyStandAndGameScreensThroughTheScreenManager) {
+    const std::pair<const char*, bool> cases[] = {
+        {"DStage", true}, {"DStories", true}, {"DAds", true},
+        {"StorySelect", false}, {"ModeSelect", false}, {"Dialog", false}, {"D", false}, {"", false},
+    };
+    for (const auto& [scene, developer] : cases) EXPECT_EQ(IsDeveloperScene(scene), developer) << scene;
 }
 
 TEST(SoakVerdictTest, HoldsFramesAndMemoryGrowthAfterTheFirstPassToTheGoals) {

@@ -29,7 +29,13 @@ std::string SoakUsage() {
            "            [--out PREFIX] SCENE[:SCRIPT][@SECONDS]...\n"
            "Opens each scene in turn, plays its script, frames paced to 60 a second of wall-clock time,\n"
            "the whole list --passes times (default 3) in one process. Writes every frame's time to\n"
-           "PREFIX-frames.csv and the resident memory once a second to PREFIX-memory.csv.\n";
+           "PREFIX-frames.csv and the resident memory once a second to PREFIX-memory.csv. Developer\n"
+           "scenes (DStage, DStories...) load as they stand; game screens (StorySelect, ModeSelect...)\n"
+           "open through the screen manager, as the game opens them.\n";
+}
+
+bool IsDeveloperScene(const std::string& scene) {
+    return scene.size() >= 2 && scene[0] == 'D' && scene[1] >= 'A' && scene[1] <= 'Z';
 }
 
 SoakPlanResult ParseSoakPlan(const std::vector<std::string>& args) {

@@ -36,4 +36,9 @@ struct SoakPlanResult {
 SoakPlanResult ParseSoakPlan(const std::vector<std::string>& args);
 std::string SoakUsage();
 
+// Developer scenes ("D" and a capital: DStage, DStories...) bring up what they need themselves
+// and are loaded as they stand; every other stop is a game screen, opened through the screen
+// manager as the game opens it.
+bool IsDeveloperScene(const std::string& scene);
+
 }  // namespace qm::soak

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/AdSourceSetup.h"
+#include "app/DevSceneEntry.h"
 #include "app/GameApp.h"
 #include "app/GameServices.h"
 #include "app/Options.h"
@@ -18,6 +20,11 @@
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Paths.h"
+#include "framework/Manager.h"
+#include "game/GameFindTutorials.h"
+#include "sdk/MobileAds.h"
+#include "services/Tutorial/TutorialLibrary.h"
 #include "tools/soak/SoakFigures.h"
 #include "tools/soak/SoakPlan.h"
 
@@ -26,6 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using qm::soak::FrameTime;
 using qm::soak::MemorySample;
+
+constexpr const char* kScreenEntry = "SoakScreenEntry";
 
 // VmRSS of this process in MiB; 0 when it cannot be read.
 double ResidentMiB() {
@@ -64,6 +73,19 @@ int Run(const qm::soak::SoakPlan& plan) {
     auto game = std::make_unique<engine::Engine>(qm::app::EngineConfigFor(options));
     qm::app::RegisterScenes(*game);
     qm::app::StartGameServices();
+    // The house ads a player sees between stages, as the game starts them.
+    qm::sdk::MobileAds::UseSource(
+        qm::sdk::MakeAdSource(qm::app::AdSourceSetup(options, game->config().seed, game->paths().Package())));
+    // Scripted taps cannot follow a tutorial's hand, so every tutorial counts as seen.
+    {
+        qm::TutorialLibrary tutorials;
+        qm::GameFindTutorials::Load(tutorials).MarkAllSeen();
+    }
+    // The first game screen of a run opens once the services it needs are up.
+    std::string entryScreen;
+    game->scenes().RegisterBuilder(kScreenEntry, [&entryScreen](engine::Scene&) {
+        qm::app::DevSceneEntry::OpenScreen(entryScreen);
+    });
     for (const auto& stop : plan.stops)
         if (!game->scenes().HasBuilder(stop.scene)) {
             std::fprintf(stderr, "soak: unknown scene \"%s\"\n", stop.scene.c_str());
@@ -80,7 +102,14 @@ int Run(const qm::soak::SoakPlan& plan) {
             const auto& stop = plan.stops[s];
             engine::Log::Info("soak: pass {} of {}, {}", pass + 1, plan.passes, stop.scene);
             const Clock::time_point opened = Clock::now();
-            game->scenes().LoadScene(stop.scene);
+            if (qm::soak::IsDeveloperScene(stop.scene))
+                game->scenes().LoadScene(stop.scene);
+            else if (qm::Manager::Object())
+                qm::Manager::Load(stop.scene);
+            else {
+                entryScreen = stop.scene;
+                game->scenes().LoadScene(kScreenEntry);
+            }  // services first, then the screen
             std::unique_ptr<qm::app::ScriptRunner> runner;
             if (!scripts[s].empty())
                 runner = std::make_unique<qm::app::ScriptRunner>(*game, scripts[s], game->config().fixedStep);
