@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "bench/BenchScenes.h"
+#include "bench/FrameFloor.h"
 
 namespace {
 
@@ -107,42 +108,23 @@ void BM_FullSoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[samples.size() / 2];
-}
-
-// One frame, then a memcpy of as many pixels as it wrote, in rows of the screen's width from
-// one cached row into a frame-sized buffer (as sprites are copied from small textures into the
-// frame). Counters: the medians in milliseconds and frame_over_floor (target <= 2.5).
+// One frame, then the floor of its memory traffic (bench/FrameFloor.h). Counters: the medians
+// in milliseconds and frame_over_floor (target <= 2.5).
 void BM_FullSoftwareFrameVersusFloor(benchmark::State& state) {
     auto engine = MakeScene(true);
     engine->Step();
     const uint64_t written = engine->renderer().rasterizer().pixelsWritten();
-    const auto width = static_cast<size_t>(engine->renderer().width());
-    const auto height = static_cast<size_t>(engine->renderer().height());
-    std::vector<uint32_t> source(width, 0x80FF8040u), target(width * height);
+    bench_floor::FrameFloor copy(static_cast<size_t>(engine->renderer().width()),
+                                 static_cast<size_t>(engine->renderer().height()));
     using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::time_point from) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-    };
     std::vector<double> frame, floor;
     for (auto _ : state) {
-        auto start = Clock::now();
+        const auto start = Clock::now();
         engine->Step();
-        frame.push_back(ms(start));
-        start = Clock::now();
-        uint64_t left = written;
-        for (size_t y = 0; left > 0; y = (y + 1) % height) {
-            const size_t n = static_cast<size_t>(std::min<uint64_t>(left, width));
-            std::memcpy(target.data() + y * width, source.data(), n * sizeof(uint32_t));
-            left -= n;
-        }
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-        floor.push_back(ms(start));
+        frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        floor.push_back(copy.CopyMs(written));
     }
-    const double frameMs = Median(frame), floorMs = Median(floor);
+    const double frameMs = bench_floor::Median(frame), floorMs = bench_floor::Median(floor);
     state.counters["pixels_written_M"] = static_cast<double>(written) / 1e6;
     state.counters["frame_ms"] = frameMs;
     state.counters["floor_ms"] = floorMs;

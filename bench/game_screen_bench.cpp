@@ -3,7 +3,8 @@
 // 1080x1920 screen, headless. BM_GameScreenStepAndDrawList is one engine step plus the draw
 // list (target 0.3 ms), BM_GameScreenSoftwareFrame the whole software frame (target 4 ms on two
 // cores), BM_TapResolvedAndSaved the frame in which a tap finds an object and saves the
-// progress (within the frame: 16.7 ms). BM_GameScreenOpenVersusDecode opens the screen on
+// progress (within the frame: 16.7 ms), BM_GameScreenFrameVersusFloor the software frame against
+// a memcpy of as many pixels as it writes. BM_GameScreenOpenVersusDecode opens the screen on
 // stage 1_1 from cold caches up to its first drawn frame, against the bare decode of story 1's
 // atlas pages, alternating in one run (target 1.3 x).
 // Needs the baked assets in <build>/bin/assets (target quillmoor_assets).
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "bench/BenchFolders.h"
+#include "bench/FrameFloor.h"
 #include "data/GameDatabase.h"
 #include "data/PictureData.h"
 #include "data/StageResLoader.h"
@@ -39,6 +41,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/TrailEffect.h"
 #include "engine/storage/Resources.h"
 #include "game/GameFindSceneData.h"
@@ -188,6 +192,32 @@ void BM_GameScreenSoftwareFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameScreenSoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame against the floor of its memory traffic (bench/FrameFloor.h): after each frame,
+// a memcpy of as many pixels as that frame wrote (panning and zooming change the count a little).
+void BM_GameScreenFrameVersusFloor(benchmark::State& state) {
+    GameScreenBench bench(true);
+    if (!bench.error.empty()) return state.SkipWithError(bench.error.c_str());
+    auto& renderer = bench.engine->renderer();
+    bench_floor::FrameFloor copy(static_cast<size_t>(renderer.width()), static_cast<size_t>(renderer.height()));
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frame, floor, written;
+    for (auto _ : state) {
+        bench.PanAndZoomFrame();
+        const auto start = Clock::now();
+        bench.engine->Step();
+        frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const uint64_t pixels = renderer.rasterizer().pixelsWritten();
+        written.push_back(static_cast<double>(pixels));
+        floor.push_back(copy.CopyMs(pixels));
+    }
+    const double frameMs = bench_floor::Median(frame), floorMs = bench_floor::Median(floor);
+    state.counters["pixels_written_M"] = bench_floor::Median(written) / 1e6;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["frame_over_floor"] = floorMs > 0 ? frameMs / floorMs : 0;
+}
+BENCHMARK(BM_GameScreenFrameVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // The frame in which a tap's release lands on an unfound object: the find, its effect's start
 // and the durable save of the progress.
