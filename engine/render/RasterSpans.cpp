@@ -63,12 +63,16 @@ void PlanGather(GatherPlan& plan, const int* columns, int n, int readable) {
     const auto blocks = static_cast<size_t>(n / 8);
     plan.base.resize(blocks);
     plan.lanes.resize(blocks * 8);
+    plan.wide.resize(blocks);
     for (size_t b = 0; b < blocks; ++b) {
         const int* c = columns + 8 * b;
         // Columns only ever grow or only shrink along a row: the ends bound the block.
         const int lo = std::min(c[0], c[7]), hi = std::max(c[0], c[7]);
-        const bool shuffle = hi - lo <= 7 && lo >= 0 && lo + 8 <= readable;
+        const bool narrow = hi - lo <= 7 && lo >= 0 && lo + 8 <= readable;
+        const bool wide = !narrow && hi - lo <= 15 && lo >= 0 && lo + 16 <= readable;
+        const bool shuffle = narrow || wide;
         plan.base[b] = shuffle ? lo : -1;
+        plan.wide[b] = wide ? 1 : 0;
         for (int k = 0; k < 8; ++k) plan.lanes[8 * b + static_cast<size_t>(k)] = shuffle ? static_cast<uint32_t>(c[k] - lo) : 0;
     }
 }
@@ -86,7 +90,14 @@ __attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* out, const uint3
         }
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
         const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.lanes.data() + 8 * b));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permutevar8x32_epi32(texels, lanes));
+        __m256i pixels = _mm256_permutevar8x32_epi32(texels, lanes);
+        if (plan.wide[b]) {
+            // Lanes 8..15 come from the next 8 texels (the shuffle uses only a lane's low 3 bits).
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base + 8));
+            const __m256i fromNext = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7));
+            pixels = _mm256_blendv_epi8(pixels, _mm256_permutevar8x32_epi32(next, lanes), fromNext);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), pixels);
     }
 }
 #endif

@@ -36,10 +36,13 @@ void Gather(uint32_t* out, const uint32_t* src, const int* columns, int n);
 
 // The same row of nearest samples worked out once for every row of a quad. Blocks of 8 pixels
 // whose texels lie within 8 of each other (any magnified row) are then one load and one
-// shuffle where the CPU has 8-lane shuffles; other blocks are gathered pixel by pixel.
+// shuffle where the CPU has 8-lane shuffles, blocks within 16 (rows shrunk up to about 2x, as
+// a picture wider than the screen) two loads, two shuffles and a blend; other blocks are
+// gathered pixel by pixel.
 struct GatherPlan {
     std::vector<int32_t> base;    // per block of 8 pixels: its first texel, or -1
     std::vector<uint32_t> lanes;  // per block: each pixel's texel less the base
+    std::vector<uint8_t> wide;    // per block: its texels span 9 to 16
     const int* columns = nullptr;
     int n = 0;
 };

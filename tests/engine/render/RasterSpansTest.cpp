@@ -21,6 +21,9 @@ TEST(RasterSpansTest, PlannedGatherMatchesThePlainGather) {
         {"magnified 9x", 7, 63, false},   {"one to one", 40, 40, false},
         {"shrunk", 300, 61, false},       {"shrunk, mirrored", 90, 33, true},
         {"fewer pixels than a block", 3, 5, false},
+        // A picture wider than the screen: blocks of 8 pixels over 9 to 16 texels, and past that.
+        {"shrunk 2x", 200, 100, false},   {"shrunk 1.6x, mirrored", 160, 100, true},
+        {"shrunk 1.2x", 120, 100, false}, {"shrunk 2.3x", 230, 100, false},
     };
     std::mt19937 rng(11);
     std::vector<uint32_t> texels(400);
