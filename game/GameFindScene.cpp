@@ -121,6 +121,7 @@ GameFindController* BuildGameFindScreen() {
     screen->Animation = animation;
 
     // Top bar: settings, the stage title with the time played, the shop.
+    parts.view.topBarHeight = kTopBarHeight;
     auto* top = UiObject(*hud, "TopBar", {0.5f, 1}, {0, kTopBarHeight}, {0, -kTopBarHeight / 2});
     auto* topRect = top->GetComponent<engine::RectTransform>();
     topRect->SetAnchorMin({0, 1});

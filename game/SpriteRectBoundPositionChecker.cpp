@@ -30,6 +30,11 @@ void SpriteRectBoundPositionChecker::Attach(engine::SpriteRenderer& picture, eng
         };
 }
 
+void SpriteRectBoundPositionChecker::SetPadding(float top, float bottom) {
+    paddingTop = bound_.paddingTop = top;
+    paddingBottom = bound_.paddingBottom = bottom;
+}
+
 bool SpriteRectBoundPositionChecker::IsPositionOutOfBound(engine::Vec3 pos, engine::Vec3& bounded) const {
     if (!camera_) {
         bounded = pos;

@@ -24,6 +24,10 @@ public:
     // the drag and the zoom.
     void Attach(engine::SpriteRenderer& picture, engine::Camera& camera, CameraDragBound* drag, CameraZoom* zoom);
 
+    // Extra travel (world units, reached at twice the zoom) past the picture's top and bottom
+    // edges, so that what lies under the interface bars can be brought into the open.
+    void SetPadding(float top, float bottom);
+
     // Always accepts; bounded is the proposed position clamped into the picture.
     bool IsPositionOutOfBound(engine::Vec3 pos, engine::Vec3& bounded) const;
     const PictureBound& bound() const { return bound_; }

@@ -169,6 +169,20 @@ StagePlayView StagePlayView::Build() {
     return view;
 }
 
+void StagePlayView::KeepEdgesReachable() {
+    const engine::Device* device = engine::Device::Current();
+    if (!device || device->width() <= 0 || device->height() <= 0) return;
+    const float scale = WideScreen() ? static_cast<float>(device->height()) / 1920.f
+                                     : static_cast<float>(device->width()) / 1080.f;
+    const float screenHeight = static_cast<float>(device->height());
+    // The slack is what each bar hides of the widest view (2 * ZoomMax world units high); a
+    // view zoomed in twice then lifts an object at the picture's edge clear of the bar.
+    const float viewHeight = 2 * zoom->ZoomMax;
+    const float bottomShare = (kWantedStripHeight + BannerInset()) * scale / screenHeight;
+    const float topShare = topBarHeight * scale / screenHeight;
+    bound->SetPadding(topShare * viewHeight, bottomShare * viewHeight);
+}
+
 void StagePlayView::FillScreenWithPicture() {
     // The widest view still lies inside the picture both ways: no bars beside or above it on
     // any screen shape. Zooming in keeps its reach.
@@ -202,6 +216,7 @@ bool StagePlayView::FinishPrepare(const StageData& stage) {
     }
     bound->Attach(*picture->PictureRenderer(), *camera, drag, zoom);
     FillScreenWithPicture();
+    KeepEdgesReachable();
     // Start fully zoomed out, inside the picture.
     zoom->SetZoom(zoom->ZoomMax);
     return true;

@@ -34,6 +34,10 @@ struct StagePlayView {
     // that the wanted strip stays above it (none when the run has no ads manager).
     static float BannerInset();
 
+    // Canvas units the screen's own bar covers at the top; the bottom is the wanted strip and
+    // the banner's slot.
+    float topBarHeight = 0;
+
     engine::GameObject* root = nullptr;
     engine::Camera* camera = nullptr;
     CameraZoom* zoom = nullptr;
@@ -63,6 +67,7 @@ struct StagePlayView {
 private:
     bool FinishPrepare(const StageData& stage);
     void FillScreenWithPicture();
+    void KeepEdgesReachable();
 };
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 #include <filesystem>
+#include <SDL_thread.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonExcerpt.h"
@@ -46,7 +47,13 @@ std::vector<Texture::Decoded> DecodePages(const std::vector<std::string>& paths)
         for (size_t k = next++; k < order.size(); k = next++) out[order[k]] = Texture::Decode(paths[order[k]], target);
     };
     std::optional<std::jthread> helper;
-    if (order.size() > 1 && UsableCores() > 1) helper.emplace(work);
+    if (order.size() > 1 && UsableCores() > 1)
+        helper.emplace([&work] {
+            work();
+            // SDL keeps per-thread state (its error text) for threads it did not start; a
+            // thread of ours frees it before it ends.
+            SDL_TLSCleanup();
+        });
     work();
     return out;
 }
