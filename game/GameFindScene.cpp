@@ -122,6 +122,7 @@ GameFindController* BuildGameFindScreen() {
 
     // Top bar: settings, the stage title with the time played, the shop.
     parts.view.topBarHeight = kTopBarHeight;
+    parts.view.rightColumnWidth = kPowerupButton + 60;
     auto* top = UiObject(*hud, "TopBar", {0.5f, 1}, {0, kTopBarHeight}, {0, -kTopBarHeight / 2});
     auto* topRect = top->GetComponent<engine::RectTransform>();
     topRect->SetAnchorMin({0, 1});

@@ -30,9 +30,10 @@ void SpriteRectBoundPositionChecker::Attach(engine::SpriteRenderer& picture, eng
         };
 }
 
-void SpriteRectBoundPositionChecker::SetPadding(float top, float bottom) {
-    paddingTop = bound_.paddingTop = top;
-    paddingBottom = bound_.paddingBottom = bottom;
+void SpriteRectBoundPositionChecker::SetCover(float top, float bottom, float right) {
+    bound_.coverTop = top;
+    bound_.coverBottom = bottom;
+    bound_.coverRight = right;
 }
 
 bool SpriteRectBoundPositionChecker::IsPositionOutOfBound(engine::Vec3 pos, engine::Vec3& bounded) const {

@@ -24,9 +24,8 @@ public:
     // the drag and the zoom.
     void Attach(engine::SpriteRenderer& picture, engine::Camera& camera, CameraDragBound* drag, CameraZoom* zoom);
 
-    // Extra travel (world units, reached at twice the zoom) past the picture's top and bottom
-    // edges, so that what lies under the interface bars can be brought into the open.
-    void SetPadding(float top, float bottom);
+    // The shares of the view's height the screen's bars hide (see PictureBound).
+    void SetCover(float top, float bottom, float right);
 
     // Always accepts; bounded is the proposed position clamped into the picture.
     bool IsPositionOutOfBound(engine::Vec3 pos, engine::Vec3& bounded) const;

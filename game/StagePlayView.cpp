@@ -175,12 +175,8 @@ void StagePlayView::KeepEdgesReachable() {
     const float scale = WideScreen() ? static_cast<float>(device->height()) / 1920.f
                                      : static_cast<float>(device->width()) / 1080.f;
     const float screenHeight = static_cast<float>(device->height());
-    // The slack is what each bar hides of the widest view (2 * ZoomMax world units high); a
-    // view zoomed in twice then lifts an object at the picture's edge clear of the bar.
-    const float viewHeight = 2 * zoom->ZoomMax;
-    const float bottomShare = (kWantedStripHeight + BannerInset()) * scale / screenHeight;
-    const float topShare = topBarHeight * scale / screenHeight;
-    bound->SetPadding(topShare * viewHeight, bottomShare * viewHeight);
+    bound->SetCover(topBarHeight * scale / screenHeight, (kWantedStripHeight + BannerInset()) * scale / screenHeight,
+                    rightColumnWidth * scale / static_cast<float>(device->width()));
 }
 
 void StagePlayView::FillScreenWithPicture() {

@@ -37,6 +37,8 @@ struct StagePlayView {
     // Canvas units the screen's own bar covers at the top; the bottom is the wanted strip and
     // the banner's slot.
     float topBarHeight = 0;
+    // Canvas units the screen's column of buttons covers at the right.
+    float rightColumnWidth = 0;
 
     engine::GameObject* root = nullptr;
     engine::Camera* camera = nullptr;
