@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdInspectorWrapper.h"
+#include "ads/AdMobDebugTools.h"
 #include "ads/AdMobSdkControls.h"
 #include "ads/AdmobAddTestDevice.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "ads/AdInspectorWrapper.h"
+#include "ads/AdMobDebugTools.h"
 
 #include "ads/AdMobSdkControls.h"
 #include "engine/core/Log.h"

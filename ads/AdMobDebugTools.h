@@ -3,7 +3,8 @@
 
 namespace qm {
 
-// A debug button's target: opens the AdMob SDK's ad inspector.
+// The AdMob debug tools a debug screen offers: the SDK's ad inspector (the test device is set
+// by AdmobAddTestDevice).
 class AdInspectorWrapper : public engine::Component {
 public:
     // An inspector that closes with an error has it logged.
