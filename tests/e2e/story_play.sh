@@ -5,16 +5,7 @@
 # and 1_2 unlocked. Usage: story_play.sh BINARY
 set -uo pipefail
 binary=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-tool="python3 $here/stage_tool.py"
-assets=$(dirname "$binary")/assets
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $1" >&2
-  tail -n 40 "$work/out.txt" >&2
-  exit 1
-}
+. "$(dirname "$0")/stage_setup.sh"
 
 mapfile -t names < <($tool names "$assets" 1 1)
 {
