@@ -16,6 +16,7 @@
 #include "app/SdlLoopHost.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AllocatorTuning.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Paths.h"
@@ -148,6 +149,7 @@ int RunGame(int argc, char** argv) {
 
 int RunGame(const std::vector<std::string>& args) {
     int code = kExitFailure;
+    engine::KeepLargeBlocksMapped();
     // Whatever escapes the engine's own guards ends the run with a logged error, not a crash.
     engine::Guarded("game", [&] { code = RunGameUnguarded(args); });
     return code;

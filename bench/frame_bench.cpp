@@ -113,7 +113,7 @@ BENCHMARK(BM_FullSoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 void BM_FullSoftwareFrameVersusFloor(benchmark::State& state) {
     auto engine = MakeScene(true);
     engine->Step();
-    const uint64_t written = engine->renderer().rasterizer().pixelsWritten();
+    const uint64_t written = engine->renderer().rasterizer().pixelsDrawn();
     bench_floor::FrameFloor copy(static_cast<size_t>(engine->renderer().width()),
                                  static_cast<size_t>(engine->renderer().height()));
     using Clock = std::chrono::steady_clock;
@@ -125,7 +125,8 @@ void BM_FullSoftwareFrameVersusFloor(benchmark::State& state) {
         floor.push_back(copy.CopyMs(written));
     }
     const double frameMs = bench_floor::Median(frame), floorMs = bench_floor::Median(floor);
-    state.counters["pixels_written_M"] = static_cast<double>(written) / 1e6;
+    state.counters["pixels_drawn_M"] = static_cast<double>(written) / 1e6;
+    state.counters["pixels_stored_M"] = static_cast<double>(engine->renderer().rasterizer().pixelsStored()) / 1e6;
     state.counters["frame_ms"] = frameMs;
     state.counters["floor_ms"] = floorMs;
     state.counters["frame_over_floor"] = floorMs > 0 ? frameMs / floorMs : 0;

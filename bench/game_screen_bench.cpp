@@ -207,7 +207,7 @@ void BM_GameScreenFrameVersusFloor(benchmark::State& state) {
         const auto start = Clock::now();
         bench.engine->Step();
         frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        const uint64_t pixels = renderer.rasterizer().pixelsWritten();
+        const uint64_t pixels = renderer.rasterizer().pixelsDrawn();
         written.push_back(static_cast<double>(pixels));
         floor.push_back(copy.CopyMs(pixels));
     }

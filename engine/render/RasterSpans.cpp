@@ -79,9 +79,10 @@ void PlanGather(GatherPlan& plan, const int* columns, int n, int readable) {
 
 namespace {
 #if QM_HAS_AVX2_PATHS
-__attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* out, const uint32_t* src, const GatherPlan& plan) {
-    const size_t blocks = plan.base.size();
-    for (size_t b = 0; b < blocks; ++b) {
+// Blocks first..last-1 of the plan.
+__attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* out, const uint32_t* src, const GatherPlan& plan,
+                                                      size_t first, size_t last) {
+    for (size_t b = first; b < last; ++b) {
         uint32_t* o = out + 8 * b;
         const int32_t base = plan.base[b];
         if (base < 0) {
@@ -104,15 +105,26 @@ __attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* out, const uint3
 }  // namespace
 
 void GatherPlanned(uint32_t* out, const uint32_t* src, const GatherPlan& plan) {
+    GatherPlannedRange(out, src, plan, 0, plan.n);
+}
+
+void GatherPlannedRange(uint32_t* out, const uint32_t* src, const GatherPlan& plan, int from, int to) {
+    from = std::max(from, 0);
+    to = std::min(to, plan.n);
+    if (from >= to) return;
 #if QM_HAS_AVX2_PATHS
     if (__builtin_cpu_supports("avx2")) {
-        GatherBlocksAvx2(out, src, plan);
-        const int done = static_cast<int>(plan.base.size()) * 8;
-        Gather(out + done, src, plan.columns + done, plan.n - done);
+        const int blocked = static_cast<int>(plan.base.size()) * 8;
+        if (from < blocked) {
+            const int blocksEnd = std::min(to, blocked);
+            GatherBlocksAvx2(out, src, plan, static_cast<size_t>(from / 8), static_cast<size_t>((blocksEnd + 7) / 8));
+            from = blocked;
+        }
+        if (from < to) Gather(out + from, src, plan.columns + from, to - from);
         return;
     }
 #endif
-    Gather(out, src, plan.columns, plan.n);
+    Gather(out + from, src, plan.columns + from, to - from);
 }
 
 QM_SPAN_CLONES

@@ -50,6 +50,9 @@ struct GatherPlan {
 void PlanGather(GatherPlan& plan, const int* columns, int n, int readable);
 // Gather(out, src, plan.columns, plan.n), faster.
 void GatherPlanned(uint32_t* out, const uint32_t* src, const GatherPlan& plan);
+// The same for pixels from..to-1 only; it may also write the rest of the blocks of 8 they
+// fall in (never past plan.n).
+void GatherPlannedRange(uint32_t* out, const uint32_t* src, const GatherPlan& plan, int from, int to);
 
 // out[i] = texels[(v >> 16) * width + (u >> 16)] stepping u by du and v by dv (16.16), for a
 // span whose every sample lies inside the texture: the affine walk of a turned sprite.

@@ -75,6 +75,35 @@ bool StartsWithOpaqueCover(const DrawList& list, const DrawCommand& cmd, const R
 
 uint32_t* RowAt(const RasterTarget& t, int y) { return t.pixels + static_cast<ptrdiff_t>(y) * t.stride; }
 
+// A primitive's number in draw order, the same in every walk of the list: commands only ever
+// append indices, so index position plus command number grows along the list (a clear has
+// the position of the indices that follow it).
+uint32_t OrdinalOf(size_t indexPosition, size_t command) {
+    return static_cast<uint32_t>(indexPosition + command + 1);
+}
+
+// Calls quad(corners, index position) for each plain quad of the command and
+// triangle(a, b, c, index position) for each other triangle, in order.
+template <typename OnQuad, typename OnTriangle>
+void ForEachPrimitive(const DrawList& list, const DrawCommand& cmd, OnQuad&& quad, OnTriangle&& triangle) {
+    const std::vector<DrawVertex>& vertices = list.vertices();
+    const std::vector<uint32_t>& indices = list.indices();
+    const size_t end = std::min<size_t>(indices.size(), size_t{cmd.firstIndex} + cmd.indexCount);
+    size_t i = cmd.firstIndex;
+    while (i + 3 <= end) {
+        const uint32_t* idx = indices.data() + i;
+        const bool inRange = idx[0] < vertices.size() && idx[1] < vertices.size() && idx[2] < vertices.size();
+        if (inRange && i + 6 <= end && idx[3] < vertices.size() && idx[0] + 3 < vertices.size() &&
+            IsPlainQuad(vertices.data(), idx)) {
+            quad(vertices.data() + idx[0], i);
+            i += 6;
+            continue;
+        }
+        if (inRange) triangle(vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], i);
+        i += 3;
+    }
+}
+
 // One straight edge of a triangle, as its edge function along pixel-centre rows. Coordinates
 // are doubled so that pixel centres (x + 0.5) are whole numbers.
 struct Edge {
@@ -127,9 +156,15 @@ void SoftwareRasterizer::SetThreadCount(int threads) {
     scratch_.resize(static_cast<size_t>(threads));
 }
 
-uint64_t SoftwareRasterizer::pixelsWritten() const {
+uint64_t SoftwareRasterizer::pixelsDrawn() const {
     uint64_t total = 0;
-    for (const Scratch& s : scratch_) total += s.written;
+    for (const Scratch& s : scratch_) total += s.drawn;
+    return total;
+}
+
+uint64_t SoftwareRasterizer::pixelsStored() const {
+    uint64_t total = 0;
+    for (const Scratch& s : scratch_) total += s.stored;
     return total;
 }
 
@@ -160,9 +195,18 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
             s.factors.resize(width);
         }
     }
-    for (Scratch& s : scratch_) s.written = 0;
+    for (Scratch& s : scratch_) {
+        s.drawn = s.stored = 0;
+        s.runs.resize(static_cast<size_t>(target.width / CoverMap::kTile + 3));
+        s.nextRuns.resize(s.runs.size());
+    }
+    const CoverMap* cover = nullptr;
+    if (skipCovered_) {
+        BuildCoverMap(list, target);
+        cover = &cover_;
+    }
     if (!pool_) {
-        DrawBand(list, target, {0, 0, target.width, target.height}, scratch_[0]);
+        DrawBand(list, target, {0, 0, target.width, target.height}, cover, scratch_[0]);
         return;
     }
     // A few bands per thread, handed out as threads come free, so that a band full of
@@ -173,114 +217,178 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
     auto job = [&](int band, int slot) {
         const int y0 = static_cast<int>(int64_t{target.height} * band / bands);
         const int y1 = static_cast<int>(int64_t{target.height} * (band + 1) / bands);
-        DrawBand(list, target, {0, y0, target.width, y1}, scratch_[static_cast<size_t>(slot)]);
+        DrawBand(list, target, {0, y0, target.width, y1}, cover, scratch_[static_cast<size_t>(slot)]);
     };
     pool_->Run(bands, job);
 }
 
+namespace {
+// Whole pixels of the target that a command's clip rectangle touches, as SDL rounds it.
+template <typename Box>
+Box ClipOf(const DrawCommand& cmd, Box box) {
+    if (cmd.clipped) {
+        box.x0 = std::max(box.x0, FloorToPixel(cmd.clip.x));
+        box.y0 = std::max(box.y0, FloorToPixel(cmd.clip.y));
+        box.x1 = std::min(box.x1, CeilToPixel(cmd.clip.x + cmd.clip.width));
+        box.y1 = std::min(box.y1, CeilToPixel(cmd.clip.y + cmd.clip.height));
+    }
+    return box;
+}
+
+// A texture whose renderer is gone, or made for a window, has nothing to sample.
+bool Samplable(const Texture* texture) { return !texture || (texture->sdl() && HasPixels(*texture)); }
+}  // namespace
+
+void SoftwareRasterizer::BuildCoverMap(const DrawList& list, const RasterTarget& target) {
+    cover_.Reset(target.width, target.height);
+    const Box screen{0, 0, target.width, target.height};
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (size_t c = 0; c < commands.size(); ++c) {
+        const DrawCommand& cmd = commands[c];
+        if (cmd.kind == DrawCommand::Kind::Clear) {
+            cover_.Cover(0, 0, target.width, target.height, OrdinalOf(cmd.firstIndex, c));
+            continue;
+        }
+        // Only whole images without see-through texels, or plain colours, can hide what is under them.
+        if (!Samplable(cmd.texture) || (cmd.texture && !cmd.texture->opaque())) continue;
+        const Box clip = ClipOf(cmd, screen);
+        if (clip.empty()) continue;
+        ForEachPrimitive(
+            list, cmd,
+            [&](const DrawVertex* q, size_t i) {
+                QuadPlacement place;
+                if (PlaceQuad(q, cmd.texture, clip, place) && place.opaque)
+                    cover_.Cover(place.visible.x0, place.visible.y0, place.visible.x1, place.visible.y1,
+                                 OrdinalOf(i, c));
+            },
+            [](const DrawVertex&, const DrawVertex&, const DrawVertex&, size_t) {});
+    }
+}
+
 void SoftwareRasterizer::DrawBand(const DrawList& list, const RasterTarget& target, const Box& band,
-                                  Scratch& scratch) {
-    const std::vector<DrawVertex>& vertices = list.vertices();
-    const std::vector<uint32_t>& indices = list.indices();
-    const Box screen = band;
+                                  const CoverMap* cover, Scratch& scratch) {
     const std::vector<DrawCommand>& commands = list.commands();
     for (size_t c = 0; c < commands.size(); ++c) {
         const DrawCommand& cmd = commands[c];
         if (cmd.kind == DrawCommand::Kind::Clear) {
             // A backdrop over the whole screen hides the clear: skip writing every pixel twice.
-            if (c + 1 >= commands.size() || !StartsWithOpaqueCover(list, commands[c + 1], target)) {
+            if (c + 1 < commands.size() && StartsWithOpaqueCover(list, commands[c + 1], target)) continue;
+            scratch.drawn += static_cast<uint64_t>(target.width) * static_cast<uint64_t>(band.y1 - band.y0);
+            const uint32_t ordinal = OrdinalOf(cmd.firstIndex, c);
+            if (!cover || !cover->HidesAnyOf(ordinal)) {
                 Clear({RowAt(target, band.y0), target.width, band.y1 - band.y0, target.stride}, cmd.clearColor);
-                scratch.written += static_cast<uint64_t>(target.width) * static_cast<uint64_t>(band.y1 - band.y0);
+                scratch.stored += static_cast<uint64_t>(target.width) * static_cast<uint64_t>(band.y1 - band.y0);
+                continue;
+            }
+            for (int y = band.y0; y < band.y1;) {
+                const int tileRow = y / CoverMap::kTile;
+                const int end = std::min(band.y1, (tileRow + 1) * CoverMap::kTile);
+                const int runs = cover->VisibleRuns(tileRow, 0, target.width, ordinal, scratch.runs.data());
+                for (int r = 0; r < runs; ++r) {
+                    const CoverMap::Run run = scratch.runs[static_cast<size_t>(r)];
+                    Clear({RowAt(target, y) + run.x0, run.x1 - run.x0, end - y, target.stride}, cmd.clearColor);
+                    scratch.stored += static_cast<uint64_t>(run.x1 - run.x0) * static_cast<uint64_t>(end - y);
+                }
+                y = end;
             }
             continue;
         }
-        // A texture whose renderer is gone, or made for a window, has nothing to sample.
-        if (cmd.texture && (!cmd.texture->sdl() || !HasPixels(*cmd.texture))) continue;
-        Box clip = screen;
-        if (cmd.clipped) {
-            // Whole pixels that the clip rectangle touches, as SDL rounds it.
-            clip.x0 = std::max(clip.x0, FloorToPixel(cmd.clip.x));
-            clip.y0 = std::max(clip.y0, FloorToPixel(cmd.clip.y));
-            clip.x1 = std::min(clip.x1, CeilToPixel(cmd.clip.x + cmd.clip.width));
-            clip.y1 = std::min(clip.y1, CeilToPixel(cmd.clip.y + cmd.clip.height));
-        }
+        if (!Samplable(cmd.texture)) continue;
+        const Box clip = ClipOf(cmd, band);
         if (clip.empty()) continue;
-        const size_t end = std::min<size_t>(indices.size(), size_t{cmd.firstIndex} + cmd.indexCount);
-        size_t i = cmd.firstIndex;
-        while (i + 3 <= end) {
-            const uint32_t* idx = indices.data() + i;
-            const bool inRange = idx[0] < vertices.size() && idx[1] < vertices.size() && idx[2] < vertices.size();
-            if (inRange && i + 6 <= end && idx[3] < vertices.size() && idx[0] + 3 < vertices.size() &&
-                IsPlainQuad(vertices.data(), idx)) {
-                DrawQuad(vertices.data() + idx[0], cmd.texture, clip, target, scratch);
-                i += 6;
-                continue;
-            }
-            if (inRange)
-                DrawTriangle(vertices[idx[0]], vertices[idx[1]], vertices[idx[2]], cmd.texture, clip, target, scratch);
-            i += 3;
-        }
+        ForEachPrimitive(
+            list, cmd,
+            [&](const DrawVertex* q, size_t i) { DrawQuad(q, cmd.texture, clip, target, cover, OrdinalOf(i, c), scratch); },
+            [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& d, size_t) {
+                DrawTriangle(a, b, d, cmd.texture, clip, target, scratch);
+            });
     }
 }
 
-void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, const Box& clip,
-                                  const RasterTarget& target, Scratch& scratch) {
+bool SoftwareRasterizer::PlaceQuad(const DrawVertex* q, const Texture* texture, const Box& clip, QuadPlacement& out) {
     const Rgba8 c = q[0].color;
-    if (c.a == 0) return;  // adds nothing to premultiplied pixels
+    if (c.a == 0) return false;  // adds nothing to premultiplied pixels
     const float fx0 = std::min(q[0].position.x, q[1].position.x), fx1 = std::max(q[0].position.x, q[1].position.x);
     const float fy0 = std::min(q[0].position.y, q[3].position.y), fy1 = std::max(q[0].position.y, q[3].position.y);
     // SDL truncates the corner and the size separately; far ends are clamped only after.
-    if (!std::isfinite(fx1 - fx0) || !std::isfinite(fy1 - fy0)) return;
-    int dx = 0, dy = 0, dw = 0, dh = 0;
+    if (!std::isfinite(fx1 - fx0) || !std::isfinite(fy1 - fy0)) return false;
     auto snap = [](float from, float size, int& start, int& length) {
         const double first = std::trunc(static_cast<double>(from)), last = first + std::trunc(static_cast<double>(size));
         start = static_cast<int>(std::clamp<double>(first, -kMaxCoordinate, kMaxCoordinate));
         length = static_cast<int>(std::clamp<double>(last, -kMaxCoordinate, kMaxCoordinate)) - start;
     };
-    snap(fx0, fx1 - fx0, dx, dw);
-    snap(fy0, fy1 - fy0, dy, dh);
+    snap(fx0, fx1 - fx0, out.dx, out.dw);
+    snap(fy0, fy1 - fy0, out.dy, out.dh);
     if (!texture) {
-        if (!(fx1 > fx0) || !(fy1 > fy0)) return;
-        dw = std::max(dw, 1);  // a sliver thinner than a pixel still shows, as in SDL
-        dh = std::max(dh, 1);
+        if (!(fx1 > fx0) || !(fy1 > fy0)) return false;
+        out.dw = std::max(out.dw, 1);  // a sliver thinner than a pixel still shows, as in SDL
+        out.dh = std::max(out.dh, 1);
     }
-    const int x0 = std::max(dx, clip.x0), x1 = std::min(dx + dw, clip.x1);
-    const int y0 = std::max(dy, clip.y0), y1 = std::min(dy + dh, clip.y1);
-    if (x0 >= x1 || y0 >= y1) return;
+    out.visible = {std::max(out.dx, clip.x0), std::max(out.dy, clip.y0), std::min(out.dx + out.dw, clip.x1),
+                   std::min(out.dy + out.dh, clip.y1)};
+    if (out.visible.empty()) return false;
+    if (!texture) {
+        out.opaque = c.a == 255;
+        return true;
+    }
+    const int tw = texture->width(), th = texture->height();
+    const float u0 = std::min(q[0].uv.x, q[1].uv.x), u1 = std::max(q[0].uv.x, q[1].uv.x);
+    const float v0 = std::min(q[0].uv.y, q[3].uv.y), v1 = std::max(q[0].uv.y, q[3].uv.y);
+    if (!std::isfinite(u0 + u1 + v0 + v1)) return false;
+    const auto texel = [](float t, int size) {
+        return static_cast<int64_t>(std::lround(std::clamp(t, -4.f, 4.f) * static_cast<float>(size)));
+    };
+    out.sx = texel(u0, tw);
+    out.sy = texel(v0, th);
+    out.sw = texel(u1 - u0, tw);
+    out.sh = texel(v1 - v0, th);
+    if (out.dw <= 0 || out.dh <= 0 || out.sw <= 0 || out.sh <= 0) return false;
+    // Mirrored when the image runs against the screen direction.
+    out.flipH = (q[0].uv.x > q[1].uv.x) != (q[0].position.x > q[1].position.x);
+    out.flipV = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
+    out.opaque = texture->opaque() && c.a == 255;
+    return true;
+}
+
+void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, const Box& clip,
+                                  const RasterTarget& target, const CoverMap* cover, uint32_t ordinal,
+                                  Scratch& scratch) {
+    QuadPlacement place;
+    if (!PlaceQuad(q, texture, clip, place)) return;
+    const Rgba8 c = q[0].color;
+    const int x0 = place.visible.x0, x1 = place.visible.x1, y0 = place.visible.y0, y1 = place.visible.y1;
     const int n = x1 - x0;
-    const auto bytes = static_cast<size_t>(n) * sizeof(uint32_t);
+    scratch.drawn += static_cast<uint64_t>(n) * static_cast<uint64_t>(y1 - y0);
+    const bool hidden = cover && cover->HidesAnyOf(ordinal);
+    CoverMap::Run* runs = scratch.runs.data();
+    int runCount = 1;
+    runs[0] = {x0, x1};
 
     if (!texture) {
         const uint32_t p = raster::PremultipliedPixel(c.r, c.g, c.b, c.a);
-        scratch.written += static_cast<uint64_t>(n) * static_cast<uint64_t>(y1 - y0);
         for (int y = y0; y < y1; ++y) {
-            if (c.a == 255)
-                raster::Fill(RowAt(target, y) + x0, p, n);
-            else
-                raster::BlendSolid(RowAt(target, y) + x0, p, n);
+            if (hidden && (y == y0 || y % CoverMap::kTile == 0))
+                runCount = cover->VisibleRuns(y / CoverMap::kTile, x0, x1, ordinal, runs);
+            for (int r = 0; r < runCount; ++r) {
+                const int a = runs[r].x0, m = runs[r].x1 - a;
+                scratch.stored += static_cast<uint64_t>(m);
+                if (c.a == 255)
+                    raster::Fill(RowAt(target, y) + a, p, m);
+                else
+                    raster::BlendSolid(RowAt(target, y) + a, p, m);
+            }
         }
         return;
     }
 
     const int tw = texture->width(), th = texture->height();
-    const float u0 = std::min(q[0].uv.x, q[1].uv.x), u1 = std::max(q[0].uv.x, q[1].uv.x);
-    const float v0 = std::min(q[0].uv.y, q[3].uv.y), v1 = std::max(q[0].uv.y, q[3].uv.y);
-    if (!std::isfinite(u0 + u1 + v0 + v1)) return;
-    const auto texel = [](float t, int size) {
-        return static_cast<int64_t>(std::lround(std::clamp(t, -4.f, 4.f) * static_cast<float>(size)));
-    };
-    const int64_t sx = texel(u0, tw), sy = texel(v0, th);
-    const int64_t sw = texel(u1 - u0, tw), sh = texel(v1 - v0, th);
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-    scratch.written += static_cast<uint64_t>(n) * static_cast<uint64_t>(y1 - y0);
-    // Mirrored when the image runs against the screen direction.
-    const bool flipH = (q[0].uv.x > q[1].uv.x) != (q[0].position.x > q[1].position.x);
-    const bool flipV = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
+    const int dx = place.dx, dy = place.dy, dw = place.dw, dh = place.dh;
+    const int64_t sx = place.sx, sy = place.sy, sw = place.sw, sh = place.sh;
     // Nearest texel for each pixel centre in 16.16 steps, as SDL's scaled blits sample.
     const int64_t incX = (sw << 16) / dw, incY = (sh << 16) / dh;
     int* columns = scratch.columns.data();
     for (int x = x0; x < x1; ++x) {
-        const int64_t k = flipH ? dw - 1 - (x - dx) : x - dx;
+        const int64_t k = place.flipH ? dw - 1 - (x - dx) : x - dx;
         columns[x - x0] = static_cast<int>(std::clamp<int64_t>(sx + ((incX / 2 + k * incX) >> 16), 0, tw - 1));
     }
     // Columns run one way, so the texels of a row lie between the two end columns; offsets
@@ -289,14 +397,14 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     const int span = std::max(columns[0], columns[n - 1]) - first + 1;
     for (int i = 0; i < n; ++i) columns[i] -= first;
     // Texels one to one along the row (columns only ever grow or shrink): a plain copy.
-    const bool oneToOne = !flipH && columns[n - 1] - columns[0] == n - 1;
+    const bool oneToOne = !place.flipH && columns[n - 1] - columns[0] == n - 1;
     const uint32_t* texels = texture->pixels().data() + first;
     const raster::Tint tint = raster::TintOf(c.r, c.g, c.b, c.a);
     const bool tinted = !tint.white();
     // Magnified rows have fewer texels than pixels: tint the texels.
     const bool tintTexels = tinted && span < n;
     const raster::TintChunk tintChunk = raster::ChunkOf(tint);
-    const bool opaque = texture->opaque() && c.a == 255;
+    const bool opaque = place.opaque;
     uint32_t* row = scratch.row.data();
     uint32_t* tintedTexels = scratch.factors.data();
     // Every row samples the same columns: work out their blocks once.
@@ -306,29 +414,61 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     int64_t lastSource = -1;
     const uint32_t* lastRow = nullptr;
     for (int y = y0; y < y1; ++y) {
-        const int64_t k = flipV ? dh - 1 - (y - dy) : y - dy;
+        if (hidden && (y == y0 || y % CoverMap::kTile == 0)) {
+            CoverMap::Run* next = scratch.nextRuns.data();
+            const int nextCount = cover->VisibleRuns(y / CoverMap::kTile, x0, x1, ordinal, next);
+            // A new row of tiles may show other columns, which the row above does not hold.
+            if (nextCount != runCount || !std::equal(next, next + nextCount, runs, [](auto a, auto b) {
+                    return a.x0 == b.x0 && a.x1 == b.x1;
+                }))
+                lastSource = -1;
+            std::swap(scratch.runs, scratch.nextRuns);
+            runs = scratch.runs.data();
+            runCount = nextCount;
+        }
+        if (runCount == 0) continue;  // the whole row is stored again later
+        const int64_t k = place.flipV ? dh - 1 - (y - dy) : y - dy;
         const int64_t source = std::clamp<int64_t>(sy + ((incY / 2 + k * incY) >> 16), 0, th - 1);
         uint32_t* dst = RowAt(target, y) + x0;
         if (source == lastSource) {
             // Rows that sample the same texels come out the same: reuse the one above.
-            if (opaque)
-                std::memcpy(dst, lastRow, bytes);
-            else
-                raster::BlendOver(dst, row, n);
+            for (int r = 0; r < runCount; ++r) {
+                const int a = runs[r].x0 - x0, m = runs[r].x1 - runs[r].x0;
+                scratch.stored += static_cast<uint64_t>(m);
+                if (opaque)
+                    std::memcpy(dst + a, lastRow + a, static_cast<size_t>(m) * sizeof(uint32_t));
+                else
+                    raster::BlendOver(dst + a, row + a, m);
+            }
             continue;
         }
         const uint32_t* src = texels + source * tw;
         if (tintTexels) {
-            raster::ModulateInto(tintedTexels, src, span, tintChunk);
+            if (runCount == 1 && runs[0].x0 == x0 && runs[0].x1 == x1) {
+                raster::ModulateInto(tintedTexels, src, span, tintChunk);
+            } else {
+                // Only the texels that visible pixels show.
+                for (int r = 0; r < runCount; ++r) {
+                    const int a = columns[runs[r].x0 - x0], b = columns[runs[r].x1 - 1 - x0];
+                    const int lo = std::min(a, b);
+                    raster::ModulateInto(tintedTexels + lo, src + lo, std::max(a, b) - lo + 1, tintChunk);
+                }
+            }
             src = tintedTexels;
         }
+        // Opaque rows go straight to the target; whole blocks of the gather may spill past a
+        // run, but only into covered tiles, whose pixels are stored again later.
         uint32_t* out = opaque ? dst : row;
-        if (oneToOne)
-            std::memcpy(out, src, bytes);
-        else
-            raster::GatherPlanned(out, src, scratch.gather);
-        if (tinted && !tintTexels) raster::ModulateInto(out, out, n, tintChunk);
-        if (!opaque) raster::BlendOver(dst, row, n);
+        for (int r = 0; r < runCount; ++r) {
+            const int a = runs[r].x0 - x0, m = runs[r].x1 - runs[r].x0;
+            scratch.stored += static_cast<uint64_t>(m);
+            if (oneToOne)
+                std::memcpy(out + a, src + a, static_cast<size_t>(m) * sizeof(uint32_t));
+            else
+                raster::GatherPlannedRange(out, src, scratch.gather, a, a + m);
+            if (tinted && !tintTexels) raster::ModulateInto(out + a, out + a, m, tintChunk);
+            if (!opaque) raster::BlendOver(dst + a, row + a, m);
+        }
         lastRow = dst;
         lastSource = source;
     }
@@ -407,7 +547,8 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
         if (lo > hi) continue;
         const int x0 = static_cast<int>(lo);
         const int n = static_cast<int>(hi - lo + 1);
-        scratch.written += static_cast<uint64_t>(n);
+        scratch.drawn += static_cast<uint64_t>(n);
+        scratch.stored += static_cast<uint64_t>(n);
         double w[3];
         for (int k = 0; k < 3; ++k)
             w[k] = static_cast<double>(at[k] + edges[k].stepX() * lo) / twiceArea;

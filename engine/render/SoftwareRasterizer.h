@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Color.h"
+#include "engine/render/CoverMap.h"
 #include "engine/render/RasterSpans.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ struct RasterTarget {
 // SDL's blend arithmetic, so that frames look the same, only much faster.
 // With more than one thread the target is cut into horizontal bands drawn side by side; each
 // band draws every command clipped to itself, so the pixels do not depend on the thread count.
+// Pixels that a later opaque quad or clear stores again are left alone (tiles of CoverMap).
 class SoftwareRasterizer {
 public:
     SoftwareRasterizer();
@@ -47,9 +49,14 @@ public:
     // min(hardware threads, kMaxThreads), or what "QM_RASTER_THREADS" asks for (bad values
     // are logged and ignored).
     static int DefaultThreadCount();
-    // Pixels the last Draw stored (a pixel drawn over twice counts twice): the frame's memory
-    // traffic, for measuring it against a plain copy of as many pixels.
-    uint64_t pixelsWritten() const;
+    // Pixels the last Draw's list covers (a pixel drawn over twice counts twice): what a
+    // painter storing every pixel of every primitive would write, for measuring the frame
+    // against a plain copy of as many pixels.
+    uint64_t pixelsDrawn() const;
+    // Pixels the last Draw really stored: fewer, as covered pixels are skipped.
+    uint64_t pixelsStored() const;
+    // Whether covered pixels are skipped (on by default); the pixels come out the same.
+    void SetSkipCovered(bool skip) { skipCovered_ = skip; }
 
 private:
     // Half-open pixel box: x0 <= x < x1, y0 <= y < y1.
@@ -63,18 +70,37 @@ private:
         std::vector<int> columns;
         std::vector<uint32_t> row;
         std::vector<uint32_t> factors;
+        std::vector<CoverMap::Run> runs, nextRuns;  // visible columns of this and the next row of tiles
         raster::GatherPlan gather;
-        uint64_t written = 0;  // pixels stored by the last Draw
+        uint64_t drawn = 0;   // pixels the last Draw's primitives cover in this thread's bands
+        uint64_t stored = 0;  // of them, pixels stored
     };
 
-    // Draws the list into rows band.y0..band.y1 only.
-    static void DrawBand(const DrawList& list, const RasterTarget& target, const Box& band, Scratch& scratch);
-    static void DrawQuad(const DrawVertex* quad, const Texture* texture, const Box& clip, const RasterTarget& target,
+    // Where a plain quad lands: its snapped rectangle, the part inside the clip, and for an
+    // image the texels it samples.
+    struct QuadPlacement {
+        int dx = 0, dy = 0, dw = 0, dh = 0;  // snapped destination
+        Box visible;                          // inside the clip
+        int64_t sx = 0, sy = 0, sw = 0, sh = 0;
+        bool flipH = false, flipV = false;
+        bool opaque = false;  // stores its pixels whatever lies under them
+    };
+    // False when the quad draws nothing inside the clip.
+    static bool PlaceQuad(const DrawVertex* quad, const Texture* texture, const Box& clip, QuadPlacement& out);
+
+    // The tiles each opaque quad and clear of the list covers.
+    void BuildCoverMap(const DrawList& list, const RasterTarget& target);
+    // Draws the list into rows band.y0..band.y1 only; cover may be null (nothing skipped).
+    static void DrawBand(const DrawList& list, const RasterTarget& target, const Box& band, const CoverMap* cover,
                          Scratch& scratch);
+    static void DrawQuad(const DrawVertex* quad, const Texture* texture, const Box& clip, const RasterTarget& target,
+                         const CoverMap* cover, uint32_t ordinal, Scratch& scratch);
     static void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture,
                              const Box& clip, const RasterTarget& target, Scratch& scratch);
 
     std::vector<Scratch> scratch_;  // one per thread
+    CoverMap cover_;
+    bool skipCovered_ = true;
     std::unique_ptr<RasterThreadPool> pool_;  // null when drawing on the caller alone
 };
 

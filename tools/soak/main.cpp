@@ -20,6 +20,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AllocatorTuning.h"
 #include "engine/storage/Paths.h"
 #include "framework/Manager.h"
 #include "game/GameFindTutorials.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int code = 1;
+    engine::KeepLargeBlocksMapped();  // as the game does at start
     engine::Guarded("soak", [&] { code = Run(*parsed.plan); });
     return code;
 }

@@ -161,6 +161,45 @@ TEST_F(SoftwareRasterizerBandsTest, FramesKeepTheirExactPixels) {
     }
 }
 
+// Pixels under a later opaque quad or clear are not stored, and the frame comes out exactly as
+// when every pixel is stored: covers at odd offsets across tile edges, reaching the target's
+// ragged right and bottom edges, clipped, mirrored, solid, tinted, under see-through quads, with
+// the spill of whole gather blocks next to each visible run, in one band or several.
+TEST_F(SoftwareRasterizerBandsTest, CoveredPixelsAreSkippedWithTheSamePixels) {
+    for (int seed = 0; seed < 3; ++seed) {
+        rng_.seed(static_cast<uint32_t>(100 + seed));
+        DrawList list = BusyList();
+        const Texture* opaqueImages[] = {textures_[0].get(), textures_[3].get(), nullptr};
+        for (int i = 0; i < 120; ++i) {
+            const bool clipped = i % 7 == 0;
+            if (clipped) list.PushClip({Coord(-9, kWidth), Coord(-9, kHeight), Coord(5, 90), Coord(5, 200)});
+            // Corners near tile edges: 8k - 1, 8k, 8k + 1 and fractions between.
+            const float x = 8.f * static_cast<float>(rng_() % 24) + Coord(-1.5f, 1.5f) - 8;
+            const float y = 8.f * static_cast<float>(rng_() % 78) + Coord(-1.5f, 1.5f) - 8;
+            const float w = i % 5 == 0 ? kWidth - x + 3 : Coord(-70, 90), h = i % 6 == 0 ? kHeight - y + 2 : Coord(-70, 150);
+            const Color tint = i % 4 == 0 ? RandomColor() : Color{Coord(0, 1), Coord(0, 1), Coord(0, 1), 1};
+            list.AddQuad(opaqueImages[rng_() % 3], {}, {Vec2{x, y}, Vec2{x + w, y}, Vec2{x + w, y + h}, Vec2{x, y + h}},
+                         tint);
+            if (clipped) list.PopClip();
+        }
+        for (int threads : {1, 3}) {
+            SoftwareRasterizer all, skipping;
+            all.SetSkipCovered(false);
+            all.SetThreadCount(threads);
+            skipping.SetThreadCount(threads);
+            const std::vector<uint32_t> want = Render(all, list), got = Render(skipping, list);
+            size_t differing = 0, first = got.size();
+            for (size_t p = 0; p < got.size(); ++p)
+                if (got[p] != want[p] && differing++ == 0) first = p;
+            EXPECT_EQ(differing, 0u) << "seed " << seed << ", " << threads << " threads, first at x " << first % kWidth
+                                     << " y " << first / kWidth;
+            EXPECT_EQ(skipping.pixelsDrawn(), all.pixelsDrawn());
+            EXPECT_EQ(all.pixelsStored(), all.pixelsDrawn());
+            EXPECT_LT(skipping.pixelsStored(), all.pixelsDrawn() * 3 / 4) << "seed " << seed;
+        }
+    }
+}
+
 // Many short runs back to back: a worker that wakes late must neither miss a job nor run one
 // twice, nor run one of a newer run with an older run's job.
 TEST(RasterThreadPoolTest, RunsEveryJobOnceOnAKnownSlot) {
