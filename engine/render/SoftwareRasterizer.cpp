@@ -299,8 +299,8 @@ void SoftwareRasterizer::DrawBand(const DrawList& list, const RasterTarget& targ
         ForEachPrimitive(
             list, cmd,
             [&](const DrawVertex* q, size_t i) { DrawQuad(q, cmd.texture, clip, target, cover, OrdinalOf(i, c), scratch); },
-            [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& d, size_t) {
-                DrawTriangle(a, b, d, cmd.texture, clip, target, scratch);
+            [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& d, size_t i) {
+                DrawTriangle(a, b, d, cmd.texture, clip, target, cover, OrdinalOf(i, c), scratch);
             });
     }
 }
@@ -476,7 +476,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
 
 void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
                                       const Texture* texture, const Box& clip, const RasterTarget& target,
-                                      Scratch& scratch) {
+                                      const CoverMap* cover, uint32_t ordinal, Scratch& scratch) {
     // Corners snap to whole pixels, as in SDL's triangle filler.
     int ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
     if (!ToPixel(a.position.x, ax) || !ToPixel(a.position.y, ay) || !ToPixel(b.position.x, bx) ||
@@ -537,6 +537,8 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
 
     uint32_t* row = scratch.row.data();
     uint32_t* factors = scratch.factors.data();
+    const bool hidden = cover && cover->HidesAnyOf(ordinal);
+    CoverMap::Run* runs = scratch.runs.data();
     for (int y = box.y0; y < box.y1; ++y) {
         int64_t lo = box.x0, hi = box.x1 - 1;
         int64_t at[3];
@@ -548,62 +550,74 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
         const int x0 = static_cast<int>(lo);
         const int n = static_cast<int>(hi - lo + 1);
         scratch.drawn += static_cast<uint64_t>(n);
-        scratch.stored += static_cast<uint64_t>(n);
         double w[3];
         for (int k = 0; k < 3; ++k)
             w[k] = static_cast<double>(at[k] + edges[k].stepX() * lo) / twiceArea;
-        uint32_t* dst = RowAt(target, y) + x0;
-
-        if (!texture && uniform) {
-            if (opaque)
-                raster::Fill(dst, flatPixel, n);
-            else
-                raster::BlendSolid(dst, flatPixel, n);
-            continue;
+        int runCount = 1;
+        if (hidden) {
+            runCount = cover->VisibleRuns(y / CoverMap::kTile, x0, x0 + n, ordinal, runs);
+        } else {
+            runs[0] = {x0, x0 + n};
         }
-        if (!uniform) {
-            // Vertex colours across the span, as premultiplied factors.
-            for (int i = 0; i < n; ++i) {
-                const double wi[3] = {w[0] + step[0] * i, w[1] + step[1] * i, w[2] + step[2] * i};
-                uint8_t ch[4];
-                for (int k = 0; k < 4; ++k)
-                    ch[k] = static_cast<uint8_t>(std::clamp(interpolate(wi, colour[k]), 0.0, 255.0));
-                factors[i] = texture ? std::bit_cast<uint32_t>(raster::TintOf(ch[0], ch[1], ch[2], ch[3]).k)
-                                     : raster::PremultipliedPixel(ch[0], ch[1], ch[2], ch[3]);
+        // The span from x0 + from, m pixels: the same samples and colours as drawing it whole.
+        auto span = [&](int from, int m) {
+            scratch.stored += static_cast<uint64_t>(m);
+            uint32_t* dst = RowAt(target, y) + x0 + from;
+            if (!texture && uniform) {
+                if (opaque)
+                    raster::Fill(dst, flatPixel, m);
+                else
+                    raster::BlendSolid(dst, flatPixel, m);
+                return;
             }
-        }
-        const uint32_t* source = factors;
-        if (texture) {
-            int64_t u = fixed(interpolate(w, tu)), vv = fixed(interpolate(w, tv));
-            // Texel coordinates change linearly along the span: when both ends are inside the
-            // texture, every texel between is too.
-            const int64_t uEnd = u + du * (n - 1), vEnd = vv + dv * (n - 1);
-            const bool inside = std::min(u, uEnd) >= 0 && (std::max(u, uEnd) >> 16) < tw && std::min(vv, vEnd) >= 0 &&
-                                (std::max(vv, vEnd) >> 16) < th;
-            // Inside a texture of sides under 2^15, every 16.16 value of the span fits 31 bits.
-            constexpr int64_t kNarrow = int64_t{1} << 30;
-            if (inside && tw < (1 << 15) && th < (1 << 15) && std::abs(du) < kNarrow && std::abs(dv) < kNarrow) {
-                raster::SampleAffine(row, texels, tw, static_cast<int32_t>(u), static_cast<int32_t>(vv),
-                                     static_cast<int32_t>(du), static_cast<int32_t>(dv), n);
-            } else if (inside) {
-                for (int i = 0; i < n; ++i, u += du, vv += dv) row[i] = texels[(vv >> 16) * tw + (u >> 16)];
-            } else {
-                for (int i = 0; i < n; ++i, u += du, vv += dv) {
-                    const int64_t tx = std::clamp<int64_t>(u >> 16, 0, tw - 1);
-                    const int64_t ty = std::clamp<int64_t>(vv >> 16, 0, th - 1);
-                    row[i] = texels[ty * tw + tx];
+            if (!uniform) {
+                // Vertex colours across the span, as premultiplied factors.
+                for (int j = 0; j < m; ++j) {
+                    const int i = from + j;
+                    const double wi[3] = {w[0] + step[0] * i, w[1] + step[1] * i, w[2] + step[2] * i};
+                    uint8_t ch[4];
+                    for (int k = 0; k < 4; ++k)
+                        ch[k] = static_cast<uint8_t>(std::clamp(interpolate(wi, colour[k]), 0.0, 255.0));
+                    factors[j] = texture ? std::bit_cast<uint32_t>(raster::TintOf(ch[0], ch[1], ch[2], ch[3]).k)
+                                         : raster::PremultipliedPixel(ch[0], ch[1], ch[2], ch[3]);
                 }
             }
-            if (!uniform)
-                raster::ModulateEach(row, factors, n);
-            else if (!flatTint.white())
-                raster::ModulateInto(row, row, n, flatChunk);
-            source = row;
-        }
-        if (opaque)
-            std::memcpy(dst, source, static_cast<size_t>(n) * sizeof(uint32_t));
-        else
-            raster::BlendOver(dst, source, n);
+            const uint32_t* source = factors;
+            if (texture) {
+                int64_t u = fixed(interpolate(w, tu)), vv = fixed(interpolate(w, tv));
+                // Texel coordinates change linearly along the span: when both ends are inside the
+                // texture, every texel between is too.
+                const int64_t uEnd = u + du * (n - 1), vEnd = vv + dv * (n - 1);
+                const bool inside = std::min(u, uEnd) >= 0 && (std::max(u, uEnd) >> 16) < tw &&
+                                    std::min(vv, vEnd) >= 0 && (std::max(vv, vEnd) >> 16) < th;
+                u += du * from;
+                vv += dv * from;
+                // Inside a texture of sides under 2^15, every 16.16 value of the span fits 31 bits.
+                constexpr int64_t kNarrow = int64_t{1} << 30;
+                if (inside && tw < (1 << 15) && th < (1 << 15) && std::abs(du) < kNarrow && std::abs(dv) < kNarrow) {
+                    raster::SampleAffine(row, texels, tw, static_cast<int32_t>(u), static_cast<int32_t>(vv),
+                                         static_cast<int32_t>(du), static_cast<int32_t>(dv), m);
+                } else if (inside) {
+                    for (int i = 0; i < m; ++i, u += du, vv += dv) row[i] = texels[(vv >> 16) * tw + (u >> 16)];
+                } else {
+                    for (int i = 0; i < m; ++i, u += du, vv += dv) {
+                        const int64_t tx = std::clamp<int64_t>(u >> 16, 0, tw - 1);
+                        const int64_t ty = std::clamp<int64_t>(vv >> 16, 0, th - 1);
+                        row[i] = texels[ty * tw + tx];
+                    }
+                }
+                if (!uniform)
+                    raster::ModulateEach(row, factors, m);
+                else if (!flatTint.white())
+                    raster::ModulateInto(row, row, m, flatChunk);
+                source = row;
+            }
+            if (opaque)
+                std::memcpy(dst, source, static_cast<size_t>(m) * sizeof(uint32_t));
+            else
+                raster::BlendOver(dst, source, m);
+        };
+        for (int r = 0; r < runCount; ++r) span(runs[r].x0 - x0, runs[r].x1 - runs[r].x0);
     }
 }
 

@@ -96,7 +96,8 @@ private:
     static void DrawQuad(const DrawVertex* quad, const Texture* texture, const Box& clip, const RasterTarget& target,
                          const CoverMap* cover, uint32_t ordinal, Scratch& scratch);
     static void DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture,
-                             const Box& clip, const RasterTarget& target, Scratch& scratch);
+                             const Box& clip, const RasterTarget& target, const CoverMap* cover, uint32_t ordinal,
+                             Scratch& scratch);
 
     std::vector<Scratch> scratch_;  // one per thread
     CoverMap cover_;
