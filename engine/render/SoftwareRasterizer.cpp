@@ -539,6 +539,8 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     uint32_t* factors = scratch.factors.data();
     const bool hidden = cover && cover->HidesAnyOf(ordinal);
     CoverMap::Run* runs = scratch.runs.data();
+    CoverMap::Run* boxRuns = scratch.nextRuns.data();
+    int boxRunCount = 0, boxTileRow = -1;
     for (int y = box.y0; y < box.y1; ++y) {
         int64_t lo = box.x0, hi = box.x1 - 1;
         int64_t at[3];
@@ -554,10 +556,18 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
         for (int k = 0; k < 3; ++k)
             w[k] = static_cast<double>(at[k] + edges[k].stepX() * lo) / twiceArea;
         int runCount = 1;
+        runs[0] = {x0, x0 + n};
         if (hidden) {
-            runCount = cover->VisibleRuns(y / CoverMap::kTile, x0, x0 + n, ordinal, runs);
-        } else {
-            runs[0] = {x0, x0 + n};
+            // The visible columns of the box, once per row of tiles, cut to this row's span.
+            if (y / CoverMap::kTile != boxTileRow) {
+                boxTileRow = y / CoverMap::kTile;
+                boxRunCount = cover->VisibleRuns(boxTileRow, box.x0, box.x1, ordinal, boxRuns);
+            }
+            runCount = 0;
+            for (int r = 0; r < boxRunCount; ++r) {
+                const int from = std::max(boxRuns[r].x0, x0), to = std::min(boxRuns[r].x1, x0 + n);
+                if (from < to) runs[runCount++] = {from, to};
+            }
         }
         // The span from x0 + from, m pixels: the same samples and colours as drawing it whole.
         auto span = [&](int from, int m) {
