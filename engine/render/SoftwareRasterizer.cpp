@@ -386,16 +386,23 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     const int64_t sx = place.sx, sy = place.sy, sw = place.sw, sh = place.sh;
     // Nearest texel for each pixel centre in 16.16 steps, as SDL's scaled blits sample.
     const int64_t incX = (sw << 16) / dw, incY = (sh << 16) / dh;
-    int* columns = scratch.columns.data();
-    for (int x = x0; x < x1; ++x) {
-        const int64_t k = place.flipH ? dw - 1 - (x - dx) : x - dx;
-        columns[x - x0] = static_cast<int>(std::clamp<int64_t>(sx + ((incX / 2 + k * incX) >> 16), 0, tw - 1));
-    }
     // Columns run one way, so the texels of a row lie between the two end columns; offsets
     // from the first of them let a row be tinted before it is stretched.
-    const int first = std::min(columns[0], columns[n - 1]);
-    const int span = std::max(columns[0], columns[n - 1]) - first + 1;
-    for (int i = 0; i < n; ++i) columns[i] -= first;
+    auto columnAt = [&](int x) {
+        const int64_t k = place.flipH ? dw - 1 - (x - dx) : x - dx;
+        return static_cast<int>(std::clamp<int64_t>(sx + ((incX / 2 + k * incX) >> 16), 0, tw - 1));
+    };
+    const int first = std::min(columnAt(x0), columnAt(x1 - 1));
+    const int span = std::max(columnAt(x0), columnAt(x1 - 1)) - first + 1;
+    int* columns = scratch.columns.data();
+    {
+        // The same sums stepped: incX / 2 + k * incX for each pixel's k, k rising or falling.
+        const int64_t step = place.flipH ? -incX : incX;
+        int64_t at = incX / 2 + (place.flipH ? dw - 1 - (x0 - dx) : x0 - dx) * incX;
+        const int64_t lo = -sx, hi = tw - 1 - sx;  // the clamp, less sx
+        for (int i = 0; i < n; ++i, at += step)
+            columns[i] = static_cast<int>(sx + std::clamp<int64_t>(at >> 16, lo, hi)) - first;
+    }
     // Texels one to one along the row (columns only ever grow or shrink): a plain copy.
     const bool oneToOne = !place.flipH && columns[n - 1] - columns[0] == n - 1;
     const uint32_t* texels = texture->pixels().data() + first;
