@@ -12,9 +12,11 @@ namespace engine {
 void CoverMap::Reset(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    columns_ = (width_ + kTile - 1) / kTile;
-    rows_ = (height_ + kTile - 1) / kTile;
-    tiles_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), 0);
+    columns_ = (width_ + kTileWidth - 1) / kTileWidth;
+    rows_ = (height_ + kTileHeight - 1) / kTileHeight;
+    // Each row padded with uncovered tiles, so that masks are made 8 tiles at a time to the end.
+    stride_ = columns_ + 8;
+    tiles_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(rows_), 0);
     rowHighest_.assign(static_cast<size_t>(rows_), 0);
     highest_ = 0;
 }
@@ -27,11 +29,11 @@ void CoverMap::Cover(int x0, int y0, int x1, int y1, uint32_t ordinal) {
     if (x0 >= x1 || y0 >= y1) return;
     // Tiles whose every pixel lies inside; the last column and row of tiles end at the target's
     // edge, so a box reaching the edge covers them whole.
-    const int c0 = (x0 + kTile - 1) / kTile, r0 = (y0 + kTile - 1) / kTile;
-    const int c1 = x1 >= width_ ? columns_ : x1 / kTile, r1 = y1 >= height_ ? rows_ : y1 / kTile;
+    const int c0 = (x0 + kTileWidth - 1) / kTileWidth, r0 = (y0 + kTileHeight - 1) / kTileHeight;
+    const int c1 = x1 >= width_ ? columns_ : x1 / kTileWidth, r1 = y1 >= height_ ? rows_ : y1 / kTileHeight;
     if (c0 >= c1 || r0 >= r1) return;
     for (int r = r0; r < r1; ++r) {
-        uint32_t* row = tiles_.data() + static_cast<size_t>(r) * static_cast<size_t>(columns_);
+        uint32_t* row = tiles_.data() + static_cast<size_t>(r) * static_cast<size_t>(stride_);
         std::fill(row + c0, row + c1, ordinal);
         rowHighest_[static_cast<size_t>(r)] = ordinal;
     }
@@ -39,7 +41,9 @@ void CoverMap::Cover(int x0, int y0, int x1, int y1, uint32_t ordinal) {
 }
 
 namespace {
-// Bit i set when tiles[i] > ordinal (the tile is covered by a later primitive), i < count <= 64.
+// Bit i set when tiles[i] > ordinal (the tile is covered by a later primitive), i < count <= 64;
+// tiles may be read up to the next multiple of 8 past count (the rows' padding), bits past
+// count are left for the caller to drop.
 uint64_t HiddenMaskPlain(const uint32_t* tiles, int count, uint32_t ordinal) {
     uint64_t mask = 0;
     for (int i = 0; i < count; ++i) mask |= uint64_t{tiles[i] > ordinal} << i;
@@ -52,13 +56,11 @@ __attribute__((target("avx2"))) uint64_t HiddenMaskAvx2(const uint32_t* tiles, i
     const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80000000u));
     const __m256i limit = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(ordinal)), flip);
     uint64_t mask = 0;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
+    for (int i = 0; i < count; i += 8) {
         const __m256i t = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(tiles + i)), flip);
         const int bits = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(t, limit)));
         mask |= static_cast<uint64_t>(static_cast<uint32_t>(bits)) << i;
     }
-    if (i < count) mask |= HiddenMaskPlain(tiles + i, count - i, ordinal) << i;
     return mask;
 }
 #endif
@@ -79,14 +81,14 @@ int CoverMap::VisibleRuns(int tileRow, int x0, int x1, uint32_t ordinal, Run* ou
         out[0] = {x0, x1};
         return 1;
     }
-    const uint32_t* row = tiles_.data() + static_cast<size_t>(tileRow) * static_cast<size_t>(columns_);
+    const uint32_t* row = tiles_.data() + static_cast<size_t>(tileRow) * static_cast<size_t>(stride_);
     int count = 0;
     bool open = false;
     // 64 tiles at a time: runs of clear bits are visible, runs of set bits hidden.
-    for (int c = x0 / kTile, last = (x1 - 1) / kTile; c <= last; c += 64) {
+    for (int c = x0 / kTileWidth, last = (x1 - 1) / kTileWidth; c <= last; c += 64) {
         const int n = std::min(64, last - c + 1);
         const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-        const uint64_t hidden = HiddenMask(row + c, n, ordinal);
+        const uint64_t hidden = HiddenMask(row + c, n, ordinal) & all;
         int at = 0;
         while (at < n) {
             const uint64_t rest = (open ? hidden : ~hidden & all) >> at;
@@ -94,9 +96,9 @@ int CoverMap::VisibleRuns(int tileRow, int x0, int x1, uint32_t ordinal, Run* ou
             at += std::countr_zero(rest);
             const int x = c + at;
             if (open) {
-                out[count++].x1 = x * kTile;
+                out[count++].x1 = x * kTileWidth;
             } else {
-                out[count] = {std::max(x * kTile, x0), x1};
+                out[count] = {std::max(x * kTileWidth, x0), x1};
             }
             open = !open;
         }

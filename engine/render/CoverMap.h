@@ -4,13 +4,15 @@
 
 namespace engine {
 
-// For each square tile of a target, the last primitive of a frame that stores every pixel of
+// For each tile of a target, the last primitive of a frame that stores every pixel of
 // the tile whatever lay under it (an opaque quad, a clear). Primitives are numbered in draw
 // order from 1; one drawn before the tile's coverer may leave the tile alone, as its pixels
 // would be stored again. Built once per frame before the bands draw, then only read.
 class CoverMap {
 public:
-    static constexpr int kTile = 8;  // pixels a side: narrower than a block of the planned gather
+    // Pixels: no narrower than a block of the planned gather, which may spill into the tile
+    // next to a visible run; taller tiles mean fewer look-ups per quad.
+    static constexpr int kTileWidth = 8, kTileHeight = 8;
     struct Run {
         int x0 = 0, x1 = 0;  // half-open pixel columns
     };
@@ -28,7 +30,7 @@ public:
     int MaxRuns() const { return columns_ / 2 + 2; }
 
 private:
-    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0, stride_ = 0;
     uint32_t highest_ = 0;
     std::vector<uint32_t> tiles_;       // row by row; 0 is no coverer
     std::vector<uint32_t> rowHighest_;  // per row of tiles, its highest coverer

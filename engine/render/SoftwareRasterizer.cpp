@@ -197,7 +197,7 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
     }
     for (Scratch& s : scratch_) {
         s.drawn = s.stored = 0;
-        s.runs.resize(static_cast<size_t>(target.width / CoverMap::kTile + 3));
+        s.runs.resize(static_cast<size_t>(target.width / CoverMap::kTileWidth + 3));
         s.nextRuns.resize(s.runs.size());
     }
     const CoverMap* cover = nullptr;
@@ -281,8 +281,8 @@ void SoftwareRasterizer::DrawBand(const DrawList& list, const RasterTarget& targ
                 continue;
             }
             for (int y = band.y0; y < band.y1;) {
-                const int tileRow = y / CoverMap::kTile;
-                const int end = std::min(band.y1, (tileRow + 1) * CoverMap::kTile);
+                const int tileRow = y / CoverMap::kTileHeight;
+                const int end = std::min(band.y1, (tileRow + 1) * CoverMap::kTileHeight);
                 const int runs = cover->VisibleRuns(tileRow, 0, target.width, ordinal, scratch.runs.data());
                 for (int r = 0; r < runs; ++r) {
                     const CoverMap::Run run = scratch.runs[static_cast<size_t>(r)];
@@ -367,8 +367,8 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     if (!texture) {
         const uint32_t p = raster::PremultipliedPixel(c.r, c.g, c.b, c.a);
         for (int y = y0; y < y1; ++y) {
-            if (hidden && (y == y0 || y % CoverMap::kTile == 0))
-                runCount = cover->VisibleRuns(y / CoverMap::kTile, x0, x1, ordinal, runs);
+            if (hidden && (y == y0 || y % CoverMap::kTileHeight == 0))
+                runCount = cover->VisibleRuns(y / CoverMap::kTileHeight, x0, x1, ordinal, runs);
             for (int r = 0; r < runCount; ++r) {
                 const int a = runs[r].x0, m = runs[r].x1 - a;
                 scratch.stored += static_cast<uint64_t>(m);
@@ -421,9 +421,9 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     int64_t lastSource = -1;
     const uint32_t* lastRow = nullptr;
     for (int y = y0; y < y1; ++y) {
-        if (hidden && (y == y0 || y % CoverMap::kTile == 0)) {
+        if (hidden && (y == y0 || y % CoverMap::kTileHeight == 0)) {
             CoverMap::Run* next = scratch.nextRuns.data();
-            const int nextCount = cover->VisibleRuns(y / CoverMap::kTile, x0, x1, ordinal, next);
+            const int nextCount = cover->VisibleRuns(y / CoverMap::kTileHeight, x0, x1, ordinal, next);
             // A new row of tiles may show other columns, which the row above does not hold.
             if (nextCount != runCount || !std::equal(next, next + nextCount, runs, [](auto a, auto b) {
                     return a.x0 == b.x0 && a.x1 == b.x1;
@@ -566,8 +566,8 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
         runs[0] = {x0, x0 + n};
         if (hidden) {
             // The visible columns of the box, once per row of tiles, cut to this row's span.
-            if (y / CoverMap::kTile != boxTileRow) {
-                boxTileRow = y / CoverMap::kTile;
+            if (y / CoverMap::kTileHeight != boxTileRow) {
+                boxTileRow = y / CoverMap::kTileHeight;
                 boxRunCount = cover->VisibleRuns(boxTileRow, box.x0, box.x1, ordinal, boxRuns);
             }
             runCount = 0;
