@@ -197,6 +197,7 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
     }
     for (Scratch& s : scratch_) {
         s.drawn = s.stored = 0;
+        s.tintedTextures.Clear();
         s.runs.resize(static_cast<size_t>(target.width / CoverMap::kTileWidth + 3));
         s.nextRuns.resize(s.runs.size());
     }
@@ -407,7 +408,13 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     const bool oneToOne = !place.flipH && columns[n - 1] - columns[0] == n - 1;
     const uint32_t* texels = texture->pixels().data() + first;
     const raster::Tint tint = raster::TintOf(c.r, c.g, c.b, c.a);
-    const bool tinted = !tint.white();
+    bool tinted = !tint.white();
+    if (tinted) {
+        if (const uint32_t* copy = scratch.tintedTextures.Find(*texture, tint)) {
+            texels = copy + first;
+            tinted = false;
+        }
+    }
     // Magnified rows have fewer texels than pixels: tint the texels.
     const bool tintTexels = tinted && span < n;
     const raster::TintChunk tintChunk = raster::ChunkOf(tint);
@@ -520,6 +527,14 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
 
     const int tw = texture ? texture->width() : 1, th = texture ? texture->height() : 1;
     const uint32_t* texels = texture ? texture->pixels().data() : nullptr;
+    // A flat tint comes with the texels when the texture is small enough to tint once.
+    bool tintRows = uniform && !flatTint.white();
+    if (texture && tintRows) {
+        if (const uint32_t* copy = scratch.tintedTextures.Find(*texture, flatTint)) {
+            texels = copy;
+            tintRows = false;
+        }
+    }
     double tu[3] = {}, tv[3] = {};
     for (int k = 0; k < 3; ++k) {
         tu[k] = static_cast<double>(v[k]->uv.x) * tw;
@@ -625,7 +640,7 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
                 }
                 if (!uniform)
                     raster::ModulateEach(row, factors, m);
-                else if (!flatTint.white())
+                else if (tintRows)
                     raster::ModulateInto(row, row, m, flatChunk);
                 source = row;
             }

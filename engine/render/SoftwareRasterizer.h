@@ -6,6 +6,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/CoverMap.h"
 #include "engine/render/RasterSpans.h"
+#include "engine/render/TintedTextures.h"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ private:
         std::vector<uint32_t> factors;
         std::vector<CoverMap::Run> runs, nextRuns;  // visible columns of this and the next row of tiles
         raster::GatherPlan gather;
+        TintedTextures tintedTextures;
         uint64_t drawn = 0;   // pixels the last Draw's primitives cover in this thread's bands
         uint64_t stored = 0;  // of them, pixels stored
     };
