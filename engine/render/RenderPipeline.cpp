@@ -51,16 +51,40 @@ void RenderPipeline::RemoveCanvas(ICanvasDrawable* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
 }
 
+RenderPipeline::Role RenderPipeline::RoleOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, role] : roles_)
+        if (known == type) return role;
+    Role role = Role::None;
+    if (dynamic_cast<const SpriteRenderer*>(&component))
+        role = Role::SpriteRenderer;
+    else if (dynamic_cast<const WorldRenderer*>(&component))
+        role = Role::Renderer;
+    else if (dynamic_cast<const Camera*>(&component))
+        role = Role::Camera;
+    else if (dynamic_cast<const SpriteMask*>(&component))
+        role = Role::Mask;
+    roles_.emplace_back(type, role);
+    return role;
+}
+
 void RenderPipeline::Collect(GameObject& object) {
     for (auto& c : object.components()) {
         if (!c->isActiveAndEnabled() || c->IsDestroyRequested()) continue;
         Component* comp = c.get();
-        if (auto* r = dynamic_cast<WorldRenderer*>(comp)) {
-            renderers_.push_back({r, r->sortingLayer(), r->sortingOrder(), static_cast<uint32_t>(renderers_.size())});
-        } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-            cameras_.push_back(cam);
-        } else if (auto* m = dynamic_cast<SpriteMask*>(comp)) {
-            masks_.push_back(m);
+        const Role role = RoleOf(*comp);
+        switch (role) {
+            case Role::SpriteRenderer:
+            case Role::Renderer: {
+                auto* r = static_cast<WorldRenderer*>(comp);
+                const auto* sprite = role == Role::SpriteRenderer ? static_cast<const SpriteRenderer*>(r) : nullptr;
+                renderers_.push_back(
+                    {r, sprite, r->sortingLayer(), r->sortingOrder(), static_cast<uint32_t>(renderers_.size())});
+                break;
+            }
+            case Role::Camera: cameras_.push_back(static_cast<Camera*>(comp)); break;
+            case Role::Mask: masks_.push_back(static_cast<SpriteMask*>(comp)); break;
+            case Role::None: break;
         }
     }
 }
@@ -124,8 +148,7 @@ void RenderPipeline::DrawCamera(DrawList& list, const Camera& camera) {
             b.y + b.height < view.y)
             continue;
         if (b.width <= 0 && b.height <= 0) continue;
-        const auto* sprite = dynamic_cast<const SpriteRenderer*>(&r);
-        const SpriteMaskInteraction mi = sprite ? sprite->maskInteraction() : SpriteMaskInteraction::None;
+        const SpriteMaskInteraction mi = e.sprite ? e.sprite->maskInteraction() : SpriteMaskInteraction::None;
         if (mi == SpriteMaskInteraction::None)
             r.Draw(list, camera);
         else

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/LiveInstance.h"
@@ -17,6 +19,8 @@ class GameObject;
 class ICanvasDrawable;
 class SpriteMask;
 class WorldRenderer;
+class SpriteRenderer;
+class Component;
 
 // Builds the frame's draw list and submits it: cameras by depth, each with its world
 // renderers in sorting order and then the canvases that target it; overlay canvases last.
@@ -52,10 +56,16 @@ private:
     DrawList frame_;
     struct Entry {
         WorldRenderer* renderer;
+        const SpriteRenderer* sprite;  // the same renderer when it is a sprite's, else null
         int layer;
         int order;
         uint32_t sequence;  // hierarchy order
     };
+    // What the pipeline collects a component as, worked out once per component type: a
+    // failed dynamic_cast walks the type's bases comparing names, for every component of every
+    // object, every frame.
+    enum class Role : uint8_t { None, Renderer, SpriteRenderer, Camera, Mask };
+    Role RoleOf(const Component& component);
     struct CameraEntry {
         Camera* camera;
         uint32_t sequence;
@@ -72,6 +82,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<CameraEntry> sortedCameras_;
     std::vector<Entry> renderers_;
+    std::vector<std::pair<const std::type_info*, Role>> roles_;  // few types: a short list
     std::vector<SpriteMask*> masks_;
     std::vector<Rect> region_;
     std::vector<Rect> regionScratch_;
