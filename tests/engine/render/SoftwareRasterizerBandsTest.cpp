@@ -200,6 +200,41 @@ TEST_F(SoftwareRasterizerBandsTest, CoveredPixelsAreSkippedWithTheSamePixels) {
     }
 }
 
+// Triangles of every kind keep their exact pixels: slivers, huge and far-off corners (clamped
+// before they become pixels), both windings, corners on the clip's edges, textured inside and
+// outside the texture, flat and vertex colours, opaque and see-through.
+TEST_F(SoftwareRasterizerBandsTest, TrianglesKeepTheirExactPixels) {
+    const uint64_t expected[] = {9244383042814159701ull, 14731945160229106694ull, 1810024712219200373ull};
+    for (int seed = 0; seed < 3; ++seed) {
+        rng_.seed(static_cast<uint32_t>(100 + seed));
+        DrawList list;
+        list.AddClear(Color{0.2f, 0.3f, 0.4f, 1});
+        for (int i = 0; i < 300; ++i) {
+            const bool clipped = i % 7 == 0;
+            if (clipped) list.PushClip({Coord(-20, kWidth), Coord(-20, kHeight), Coord(0, 120), Coord(0, 260)});
+            const float x = Coord(-40, kWidth), y = Coord(-40, kHeight);
+            // Mostly sprite-sized, then slivers along either axis, then corners far past the screen.
+            const float reach = i % 10 == 4 ? 6e6f : 150.f;
+            const bool sliver = i % 5 == 3;
+            const bool flatColour = rng_() % 3 != 0;
+            const Rgba8 flat = Rgba8::From(RandomColor());
+            std::array<DrawVertex, 3> v;
+            for (DrawVertex& d : v) {
+                const float ox = Coord(-reach, reach), oy = Coord(-reach, reach);
+                d = {{x + (sliver && i % 2 ? Coord(-1.5f, 1.5f) : ox), y + (sliver && !(i % 2) ? Coord(-1.5f, 1.5f) : oy)},
+                     flatColour ? flat : Rgba8::From(RandomColor()),
+                     {Coord(-0.3f, 1.3f), Coord(-0.3f, 1.3f)}};
+            }
+            if (i % 11 == 0) v[1].position = {v[0].position.x, v[2].position.y};  // a right angle on whole pixels
+            const uint32_t idx[] = {0, 1, 2};
+            list.AddGeometry(RandomTexture(), v, idx);
+            if (clipped) list.PopClip();
+        }
+        SoftwareRasterizer r;
+        EXPECT_EQ(Fingerprint(Render(r, list)), expected[seed]) << "seed " << seed;
+    }
+}
+
 // Many short runs back to back: a worker that wakes late must neither miss a job nor run one
 // twice, nor run one of a newer run with an older run's job.
 TEST(RasterThreadPoolTest, RunsEveryJobOnceOnAKnownSlot) {
