@@ -18,6 +18,7 @@
 #include "engine/render/RasterSpans.h"
 #include "engine/render/RasterThreadPool.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TriangleRows.h"
 
 namespace engine {
 
@@ -35,11 +36,6 @@ bool ToPixel(float v, int& out) {
 
 int FloorToPixel(float v) { return static_cast<int>(std::floor(std::clamp(v, -kMaxCoordinate, kMaxCoordinate))); }
 int CeilToPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v, -kMaxCoordinate, kMaxCoordinate))); }
-
-int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
 
 bool HasPixels(const Texture& t) {
     return t.width() > 0 && t.height() > 0 &&
@@ -104,32 +100,11 @@ void ForEachPrimitive(const DrawList& list, const DrawCommand& cmd, OnQuad&& qua
     }
 }
 
-// One straight edge of a triangle, as its edge function along pixel-centre rows. Coordinates
-// are doubled so that pixel centres (x + 0.5) are whole numbers.
-struct Edge {
-    int64_t dx = 0, dy = 0;  // edge vector p -> q, whole pixels
-    int64_t px2 = 0, py2 = 0;
-    int64_t bias = 0;  // 0 on top and left edges, which own the pixels they pass through
-
-    Edge(int px, int py, int qx, int qy) : dx(qx - px), dy(qy - py), px2(2 * int64_t{px}), py2(2 * int64_t{py}) {
-        const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
-        bias = topLeft ? 0 : 1;
-    }
-    // Twice the edge function at the centre of pixel (0, y) and its change per pixel in x.
-    int64_t AtRowStart(int y) const { return dx * (2 * int64_t{y} + 1 - py2) - dy * (1 - px2); }
-    int64_t stepX() const { return -2 * dy; }
-    // Narrows [lo, hi] to the x where the pixel centre is inside (value + step * x >= bias).
-    void Clip(int64_t value, int64_t& lo, int64_t& hi) const {
-        const int64_t s = stepX();
-        const int64_t need = bias - value;
-        if (s > 0)
-            lo = std::max(lo, -FloorDiv(-need, s));  // ceil(need / s)
-        else if (s < 0)
-            hi = std::min(hi, FloorDiv(value - bias, -s));
-        else if (need > 0)
-            hi = lo - 1;
-    }
-};
+// floor(t) of a value well inside 64 bits, without a call into the maths library.
+int64_t FloorToInt(double t) {
+    const auto i = static_cast<int64_t>(t);
+    return static_cast<double>(i) > t ? i - 1 : i;
+}
 }  // namespace
 
 void SoftwareRasterizer::Clear(const RasterTarget& target, Color color) {
@@ -511,9 +486,9 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     if (texture && !std::isfinite(a.uv.x + a.uv.y + b.uv.x + b.uv.y + c.uv.x + c.uv.y)) return;
 
     // Edge k lies opposite corner k; its function, over twice the area, is that corner's weight.
-    const Edge edges[3] = {Edge(bx, by, cx, cy), Edge(cx, cy, ax, ay), Edge(ax, ay, bx, by)};
+    raster::TriangleRows rows(ax, ay, bx, by, cx, cy, box.y0, box.x0, box.x1 - 1);
     const double twiceArea = 2.0 * static_cast<double>(area);
-    auto weightStep = [&](int k) { return static_cast<double>(edges[k].stepX()) / twiceArea; };
+    auto weightStep = [&](int k) { return static_cast<double>(rows.stepX(k)) / twiceArea; };
     const double step[3] = {weightStep(0), weightStep(1), weightStep(2)};
 
     const bool uniform = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
@@ -553,9 +528,33 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     const double duDx = interpolate(step, tu), dvDx = interpolate(step, tv);
     constexpr double kFixed = 65536.0;
     // Texel coordinates stay near the texture, so 16.16 steps cannot overflow.
-    auto fixed = [](double t) { return static_cast<int64_t>(std::floor(std::clamp(t, -1e9, 1e9) * kFixed)); };
+    auto fixed = [](double t) { return FloorToInt(std::clamp(t, -1e9, 1e9) * kFixed); };
     const int64_t du = std::llround(std::clamp(duDx, -1e9, 1e9) * kFixed);
     const int64_t dv = std::llround(std::clamp(dvDx, -1e9, 1e9) * kFixed);
+
+    // Where a row starts: its first pixel, the corners' weights there and its first texel.
+    struct RowStart {
+        int64_t lo = 0;
+        int n = 0;  // pixels, 0 for none
+        double w[3] = {};
+        int64_t u = 0, v = 0;
+    };
+    const bool flatFill = !texture && uniform;
+    // A corner at texel (0, 0) of a flat-coloured triangle adds nothing whatever its weight (a
+    // sprite's two halves share one): its division can go.
+    bool weighed[3];
+    for (int k = 0; k < 3; ++k) weighed[k] = !uniform || tu[k] != 0 || tv[k] != 0;
+    auto startOf = [&](RowStart& r) {
+        r.n = rows.empty() ? 0 : static_cast<int>(rows.hi() - rows.lo() + 1);
+        r.lo = rows.lo();
+        if (r.n == 0 || flatFill) return;
+        for (int k = 0; k < 3; ++k)
+            r.w[k] = weighed[k] ? static_cast<double>(rows.EdgeAt(k, r.lo)) / twiceArea : 0.0;
+        if (texture) {
+            r.u = fixed(interpolate(r.w, tu));
+            r.v = fixed(interpolate(r.w, tv));
+        }
+    };
 
     uint32_t* row = scratch.row.data();
     uint32_t* factors = scratch.factors.data();
@@ -563,20 +562,20 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     CoverMap::Run* runs = scratch.runs.data();
     CoverMap::Run* boxRuns = scratch.nextRuns.data();
     int boxRunCount = 0, boxTileRow = -1;
+    // Each row's start is worked out one row ahead: its divisions then run while the row
+    // before is drawn, rather than holding up the start of every span.
+    RowStart starts[2];
+    startOf(starts[0]);
     for (int y = box.y0; y < box.y1; ++y) {
-        int64_t lo = box.x0, hi = box.x1 - 1;
-        int64_t at[3];
-        for (int k = 0; k < 3; ++k) {
-            at[k] = edges[k].AtRowStart(y);
-            edges[k].Clip(at[k], lo, hi);
+        const RowStart& r = starts[(y - box.y0) & 1];
+        if (y + 1 < box.y1) {
+            rows.Next();
+            startOf(starts[(y + 1 - box.y0) & 1]);
         }
-        if (lo > hi) continue;
-        const int x0 = static_cast<int>(lo);
-        const int n = static_cast<int>(hi - lo + 1);
+        const int n = r.n;
+        if (n == 0) continue;
+        const int x0 = static_cast<int>(r.lo);
         scratch.drawn += static_cast<uint64_t>(n);
-        double w[3];
-        for (int k = 0; k < 3; ++k)
-            w[k] = static_cast<double>(at[k] + edges[k].stepX() * lo) / twiceArea;
         int runCount = 1;
         runs[0] = {x0, x0 + n};
         if (hidden) {
@@ -586,70 +585,66 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
                 boxRunCount = cover->VisibleRuns(boxTileRow, box.x0, box.x1, ordinal, boxRuns);
             }
             runCount = 0;
-            for (int r = 0; r < boxRunCount; ++r) {
-                const int from = std::max(boxRuns[r].x0, x0), to = std::min(boxRuns[r].x1, x0 + n);
+            for (int k = 0; k < boxRunCount; ++k) {
+                const int from = std::max(boxRuns[k].x0, x0), to = std::min(boxRuns[k].x1, x0 + n);
                 if (from < to) runs[runCount++] = {from, to};
             }
         }
+        // Texel coordinates change linearly along the row: when both ends are inside the
+        // texture, every texel between is too.
+        const int64_t uEnd = r.u + du * (n - 1), vEnd = r.v + dv * (n - 1);
+        const bool inside = std::min(r.u, uEnd) >= 0 && (std::max(r.u, uEnd) >> 16) < tw && std::min(r.v, vEnd) >= 0 &&
+                            (std::max(r.v, vEnd) >> 16) < th;
         // The span from x0 + from, m pixels: the same samples and colours as drawing it whole.
         auto span = [&](int from, int m) {
             scratch.stored += static_cast<uint64_t>(m);
             uint32_t* dst = RowAt(target, y) + x0 + from;
-            if (!texture && uniform) {
+            if (flatFill) {
                 if (opaque)
                     raster::Fill(dst, flatPixel, m);
                 else
                     raster::BlendSolid(dst, flatPixel, m);
                 return;
             }
+            // Opaque spans are made in place; others are made aside and blended over.
+            uint32_t* out = opaque ? dst : row;
             if (!uniform) {
-                // Vertex colours across the span, as premultiplied factors.
+                // Vertex colours across the span: premultiplied pixels, or factors on the texels.
+                uint32_t* shades = texture ? factors : out;
                 for (int j = 0; j < m; ++j) {
                     const int i = from + j;
-                    const double wi[3] = {w[0] + step[0] * i, w[1] + step[1] * i, w[2] + step[2] * i};
+                    const double wi[3] = {r.w[0] + step[0] * i, r.w[1] + step[1] * i, r.w[2] + step[2] * i};
                     uint8_t ch[4];
                     for (int k = 0; k < 4; ++k)
                         ch[k] = static_cast<uint8_t>(std::clamp(interpolate(wi, colour[k]), 0.0, 255.0));
-                    factors[j] = texture ? std::bit_cast<uint32_t>(raster::TintOf(ch[0], ch[1], ch[2], ch[3]).k)
-                                         : raster::PremultipliedPixel(ch[0], ch[1], ch[2], ch[3]);
+                    shades[j] = texture ? std::bit_cast<uint32_t>(raster::TintOf(ch[0], ch[1], ch[2], ch[3]).k)
+                                        : raster::PremultipliedPixel(ch[0], ch[1], ch[2], ch[3]);
                 }
             }
-            const uint32_t* source = factors;
             if (texture) {
-                int64_t u = fixed(interpolate(w, tu)), vv = fixed(interpolate(w, tv));
-                // Texel coordinates change linearly along the span: when both ends are inside the
-                // texture, every texel between is too.
-                const int64_t uEnd = u + du * (n - 1), vEnd = vv + dv * (n - 1);
-                const bool inside = std::min(u, uEnd) >= 0 && (std::max(u, uEnd) >> 16) < tw &&
-                                    std::min(vv, vEnd) >= 0 && (std::max(vv, vEnd) >> 16) < th;
-                u += du * from;
-                vv += dv * from;
+                int64_t u = r.u + du * from, vv = r.v + dv * from;
                 // Inside a texture of sides under 2^15, every 16.16 value of the span fits 31 bits.
                 constexpr int64_t kNarrow = int64_t{1} << 30;
                 if (inside && tw < (1 << 15) && th < (1 << 15) && std::abs(du) < kNarrow && std::abs(dv) < kNarrow) {
-                    raster::SampleAffine(row, texels, tw, static_cast<int32_t>(u), static_cast<int32_t>(vv),
+                    raster::SampleAffine(out, texels, tw, static_cast<int32_t>(u), static_cast<int32_t>(vv),
                                          static_cast<int32_t>(du), static_cast<int32_t>(dv), m);
                 } else if (inside) {
-                    for (int i = 0; i < m; ++i, u += du, vv += dv) row[i] = texels[(vv >> 16) * tw + (u >> 16)];
+                    for (int i = 0; i < m; ++i, u += du, vv += dv) out[i] = texels[(vv >> 16) * tw + (u >> 16)];
                 } else {
                     for (int i = 0; i < m; ++i, u += du, vv += dv) {
                         const int64_t tx = std::clamp<int64_t>(u >> 16, 0, tw - 1);
                         const int64_t ty = std::clamp<int64_t>(vv >> 16, 0, th - 1);
-                        row[i] = texels[ty * tw + tx];
+                        out[i] = texels[ty * tw + tx];
                     }
                 }
                 if (!uniform)
-                    raster::ModulateEach(row, factors, m);
+                    raster::ModulateEach(out, factors, m);
                 else if (tintRows)
-                    raster::ModulateInto(row, row, m, flatChunk);
-                source = row;
+                    raster::ModulateInto(out, out, m, flatChunk);
             }
-            if (opaque)
-                std::memcpy(dst, source, static_cast<size_t>(m) * sizeof(uint32_t));
-            else
-                raster::BlendOver(dst, source, m);
+            if (!opaque) raster::BlendOver(dst, row, m);
         };
-        for (int r = 0; r < runCount; ++r) span(runs[r].x0 - x0, runs[r].x1 - runs[r].x0);
+        for (int k = 0; k < runCount; ++k) span(runs[k].x0 - x0, runs[k].x1 - runs[k].x0);
     }
 }
 

@@ -204,7 +204,7 @@ TEST_F(SoftwareRasterizerBandsTest, CoveredPixelsAreSkippedWithTheSamePixels) {
 // before they become pixels), both windings, corners on the clip's edges, textured inside and
 // outside the texture, flat and vertex colours, opaque and see-through.
 TEST_F(SoftwareRasterizerBandsTest, TrianglesKeepTheirExactPixels) {
-    const uint64_t expected[] = {9244383042814159701ull, 14731945160229106694ull, 1810024712219200373ull};
+    const uint64_t expected[] = {16130019511358557008ull, 8111923012951934418ull, 18117752470009900859ull};
     for (int seed = 0; seed < 3; ++seed) {
         rng_.seed(static_cast<uint32_t>(100 + seed));
         DrawList list;
@@ -226,6 +226,8 @@ TEST_F(SoftwareRasterizerBandsTest, TrianglesKeepTheirExactPixels) {
                      {Coord(-0.3f, 1.3f), Coord(-0.3f, 1.3f)}};
             }
             if (i % 11 == 0) v[1].position = {v[0].position.x, v[2].position.y};  // a right angle on whole pixels
+            if (!flatColour && i % 2 == 0)
+                for (DrawVertex& d : v) d.color.a = 255;  // opaque shades
             const uint32_t idx[] = {0, 1, 2};
             list.AddGeometry(RandomTexture(), v, idx);
             if (clipped) list.PopClip();
