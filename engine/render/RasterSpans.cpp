@@ -8,26 +8,24 @@
 
 #include <algorithm>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include "engine/render/RasterSpansPlain.h"
+#include "engine/render/RasterSpansVector.h"
+
+#if QM_HAS_VECTOR_SPANS
 #include <immintrin.h>
-#define QM_HAS_AVX2_PATHS 1
-// The hot spans in a 256-bit version too, chosen when the program loads: the build still
-// runs on any x86-64, and the arithmetic, all integer, gives the same pixels either way. Not
-// under the thread sanitizer, whose instrumented load-time choosers run before it is ready.
+// Fill in a 256-bit version too, chosen when the program loads. Not under the thread
+// sanitizer, whose instrumented load-time choosers run before it is ready.
 #if !defined(__SANITIZE_THREAD__)
 #define QM_SPAN_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
-#else
-#define QM_HAS_AVX2_PATHS 0
 #endif
 #ifndef QM_SPAN_CLONES
 #define QM_SPAN_CLONES
 #endif
 
-// The arithmetic runs over plain byte arrays with every intermediate under 16 bits, so that
-// the compiler turns it into 16-bit vector multiplies; per-pixel factors (alpha, tint) are
-// spread over the pixel's four bytes first, in chunks on the stack. Keep the loops free of
-// branches.
+// The plain loops run over byte arrays with every intermediate under 16 bits, so that the
+// compiler can turn them into 16-bit vector multiplies; per-pixel factors (alpha, tint) are
+// spread over the pixel's four bytes first, in chunks on the stack.
 
 namespace engine::raster {
 
@@ -49,9 +47,20 @@ void InverseAlpha(uint32_t* out, const uint32_t* src, int n) {
     for (int i = 0; i < n; ++i) out[i] = ((~src[i]) >> 24) * 0x01010101u;
 }
 
+// The tint's factors as one pixel.
+uint32_t PatternOf(Tint tint) {
+    return uint32_t{tint.k[0]} | uint32_t{tint.k[1]} << 8 | uint32_t{tint.k[2]} << 16 | uint32_t{tint.k[3]} << 24;
+}
+
 uint8_t* Bytes(uint32_t* p) { return reinterpret_cast<uint8_t*>(p); }
 const uint8_t* Bytes(const uint32_t* p) { return reinterpret_cast<const uint8_t*>(p); }
 }  // namespace
+
+TintChunk ChunkOf(Tint tint) {
+    TintChunk chunk;
+    Fill(chunk.factors, PatternOf(tint), TintChunk::kPixels);
+    return chunk;
+}
 
 void Gather(uint32_t* out, const uint32_t* src, const int* columns, int n) {
     for (int i = 0; i < n; ++i) out[i] = src[columns[i]];
@@ -78,21 +87,26 @@ void PlanGather(GatherPlan& plan, const int* columns, int n, int readable) {
 }
 
 namespace {
-#if QM_HAS_AVX2_PATHS
+#if QM_HAS_VECTOR_SPANS
 // Blocks first..last-1 of the plan.
 __attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* out, const uint32_t* src, const GatherPlan& plan,
                                                       size_t first, size_t last) {
+    // Locals, as the stores to out could otherwise alias the plan's vectors.
+    const int32_t* bases = plan.base.data();
+    const uint32_t* allLanes = plan.lanes.data();
+    const uint8_t* wide = plan.wide.data();
+    const int* columns = plan.columns;
     for (size_t b = first; b < last; ++b) {
         uint32_t* o = out + 8 * b;
-        const int32_t base = plan.base[b];
+        const int32_t base = bases[b];
         if (base < 0) {
-            Gather(o, src, plan.columns + 8 * b, 8);
+            Gather(o, src, columns + 8 * b, 8);
             continue;
         }
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
-        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.lanes.data() + 8 * b));
+        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(allLanes + 8 * b));
         __m256i pixels = _mm256_permutevar8x32_epi32(texels, lanes);
-        if (plan.wide[b]) {
+        if (wide[b]) {
             // Lanes 8..15 come from the next 8 texels (the shuffle uses only a lane's low 3 bits).
             const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base + 8));
             const __m256i fromNext = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7));
@@ -112,8 +126,8 @@ void GatherPlannedRange(uint32_t* out, const uint32_t* src, const GatherPlan& pl
     from = std::max(from, 0);
     to = std::min(to, plan.n);
     if (from >= to) return;
-#if QM_HAS_AVX2_PATHS
-    if (__builtin_cpu_supports("avx2")) {
+#if QM_HAS_VECTOR_SPANS
+    if (avx2::Available()) {
         const int blocked = static_cast<int>(plan.base.size()) * 8;
         if (from < blocked) {
             const int blocksEnd = std::min(to, blocked);
@@ -127,34 +141,22 @@ void GatherPlannedRange(uint32_t* out, const uint32_t* src, const GatherPlan& pl
     Gather(out + from, src, plan.columns + from, to - from);
 }
 
-QM_SPAN_CLONES
-void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t u, int32_t v, int32_t du,
-                  int32_t dv, int n) {
+namespace plain {
+
+void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t u, int32_t v, int32_t du, int32_t dv,
+                  int n) {
     // Unsigned steps: every sample lies inside, and a step past the last one may wrap freely.
     auto uu = static_cast<uint32_t>(u), vv = static_cast<uint32_t>(v);
     const auto w = static_cast<uint32_t>(width), su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
     for (int i = 0; i < n; ++i, uu += su, vv += sv) out[i] = texels[(vv >> 16) * w + (uu >> 16)];
 }
 
-QM_SPAN_CLONES
 void Modulate(uint32_t* pixels, int n, Tint tint) {
     uint32_t factors[kChunk];
-    const uint32_t pattern = uint32_t{tint.k[0]} | uint32_t{tint.k[1]} << 8 | uint32_t{tint.k[2]} << 16 |
-                             uint32_t{tint.k[3]} << 24;
-    Fill(factors, pattern, kChunk);
-    for (int at = 0; at < n; at += kChunk)
-        MulBytes(Bytes(pixels + at), Bytes(factors), 4 * std::min(kChunk, n - at));
+    Fill(factors, PatternOf(tint), kChunk);
+    for (int at = 0; at < n; at += kChunk) MulBytes(Bytes(pixels + at), Bytes(factors), 4 * std::min(kChunk, n - at));
 }
 
-TintChunk ChunkOf(Tint tint) {
-    TintChunk chunk;
-    const uint32_t pattern = uint32_t{tint.k[0]} | uint32_t{tint.k[1]} << 8 | uint32_t{tint.k[2]} << 16 |
-                             uint32_t{tint.k[3]} << 24;
-    Fill(chunk.factors, pattern, TintChunk::kPixels);
-    return chunk;
-}
-
-QM_SPAN_CLONES
 void ModulateInto(uint32_t* out, const uint32_t* src, int n, const TintChunk& tint) {
     static_assert(TintChunk::kPixels == kChunk);
     const uint8_t* f = Bytes(tint.factors);
@@ -166,10 +168,8 @@ void ModulateInto(uint32_t* out, const uint32_t* src, int n, const TintChunk& ti
     }
 }
 
-QM_SPAN_CLONES
 void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n) { MulBytes(Bytes(pixels), Bytes(factors), 4 * n); }
 
-QM_SPAN_CLONES
 void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
     uint32_t inverse[kChunk];
     for (int at = 0; at < n; at += kChunk) {
@@ -179,13 +179,58 @@ void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
     }
 }
 
-QM_SPAN_CLONES
 void BlendSolid(uint32_t* dst, uint32_t src, int n) {
     uint32_t source[kChunk], inverse[kChunk];
     Fill(source, src, kChunk);
     InverseAlpha(inverse, source, kChunk);
     for (int at = 0; at < n; at += kChunk)
         BlendBytes(Bytes(dst + at), Bytes(source), Bytes(inverse), 4 * std::min(kChunk, n - at));
+}
+
+}  // namespace plain
+
+// Each span runs its vector version where the CPU has one.
+void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t u, int32_t v, int32_t du, int32_t dv,
+                  int n) {
+#if QM_HAS_VECTOR_SPANS
+    if (avx2::Available()) return avx2::SampleAffine(out, texels, width, u, v, du, dv, n);
+#endif
+    plain::SampleAffine(out, texels, width, u, v, du, dv, n);
+}
+
+void Modulate(uint32_t* pixels, int n, Tint tint) {
+#if QM_HAS_VECTOR_SPANS
+    if (avx2::Available()) return avx2::ModulateBy(pixels, pixels, PatternOf(tint), n);
+#endif
+    plain::Modulate(pixels, n, tint);
+}
+
+void ModulateInto(uint32_t* out, const uint32_t* src, int n, const TintChunk& tint) {
+#if QM_HAS_VECTOR_SPANS
+    if (avx2::Available()) return avx2::ModulateBy(out, src, tint.factors[0], n);
+#endif
+    plain::ModulateInto(out, src, n, tint);
+}
+
+void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n) {
+#if QM_HAS_VECTOR_SPANS
+    if (avx2::Available()) return avx2::ModulateEach(pixels, factors, n);
+#endif
+    plain::ModulateEach(pixels, factors, n);
+}
+
+void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
+#if QM_HAS_VECTOR_SPANS
+    if (avx2::Available()) return avx2::BlendOver(dst, src, n);
+#endif
+    plain::BlendOver(dst, src, n);
+}
+
+void BlendSolid(uint32_t* dst, uint32_t src, int n) {
+#if QM_HAS_VECTOR_SPANS
+    if (avx2::Available()) return avx2::BlendSolid(dst, src, n);
+#endif
+    plain::BlendSolid(dst, src, n);
 }
 
 // A plain loop rather than std::fill_n, whose shared instantiation may come unoptimised from

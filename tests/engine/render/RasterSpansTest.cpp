@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "engine/render/RasterSpans.h"
+#include "engine/render/RasterSpansPlain.h"
 
 namespace engine::raster {
 namespace {
@@ -87,6 +89,121 @@ TEST(RasterSpansTest, FoldedTintMatchesCopyThenTint) {
             EXPECT_EQ(got, want) << n << " pixels";
             EXPECT_EQ(inPlace, want) << n << " pixels in place";
         }
+}
+
+// Source pixels in runs of one kind: any bytes at all (not premultiplied), opaque, clear (all
+// zero) and alpha 0 with colour left in, so that whole vector steps of each kind occur.
+std::vector<uint32_t> RunsOfPixels(std::mt19937& rng, size_t n) {
+    std::vector<uint32_t> out;
+    while (out.size() < n) {
+        const uint32_t kind = rng() % 4, run = 1 + rng() % 24;
+        for (uint32_t i = 0; i < run && out.size() < n; ++i) {
+            const auto bytes = static_cast<uint32_t>(rng());
+            out.push_back(kind == 0 ? bytes : kind == 1 ? bytes | 0xff000000u : kind == 2 ? 0u : bytes & 0x00ffffffu);
+        }
+    }
+    return out;
+}
+
+// Every span gives the plain loop's pixels to the bit for any bytes (wrapping where a pixel
+// that is not premultiplied overflows), any length and any start, and writes nothing outside
+// its span.
+TEST(RasterSpansTest, SpansMatchThePlainLoopsForAnyBytes) {
+    constexpr int kTexW = 61, kTexH = 29;
+    std::mt19937 rng(23);
+    std::vector<uint32_t> texture(kTexW * kTexH);
+    for (uint32_t& t : texture) t = static_cast<uint32_t>(rng());
+    // A walk from one texel to another inside the texture, picked by the source's first pixels.
+    auto walk = [&](bool plainLoop, uint32_t* out, const uint32_t* src, int n) {
+        const int32_t u = static_cast<int32_t>(src[0] % (kTexW << 16)),
+                      v = static_cast<int32_t>(src[1] % (kTexH << 16));
+        const int32_t uEnd = static_cast<int32_t>(src[2] % (kTexW << 16)),
+                      vEnd = static_cast<int32_t>(src[3] % (kTexH << 16));
+        const int32_t du = n > 1 ? (uEnd - u) / (n - 1) : 1 << 16, dv = n > 1 ? (vEnd - v) / (n - 1) : -1;
+        (plainLoop ? plain::SampleAffine : SampleAffine)(out, texture.data(), kTexW, u, v, du, dv, n);
+    };
+    auto tintOf = [](uint32_t p) { return Tint{{uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)}}; };
+    struct Span {
+        const char* name;
+        std::function<void(bool plainLoop, uint32_t* dst, const uint32_t* src, int n)> run;
+    };
+    // Each runs the plain loop or the chosen version (the vector one, where the CPU has it).
+    const Span spans[] = {
+        {"BlendOver", [](bool p, auto d, auto s, int n) { (p ? plain::BlendOver : BlendOver)(d, s, n); }},
+        {"BlendSolid", [](bool p, auto d, auto s, int n) { (p ? plain::BlendSolid : BlendSolid)(d, s[0], n); }},
+        {"BlendSolid, opaque",
+         [](bool p, auto d, auto s, int n) { (p ? plain::BlendSolid : BlendSolid)(d, s[0] | 0xff000000u, n); }},
+        {"ModulateEach", [](bool p, auto d, auto s, int n) { (p ? plain::ModulateEach : ModulateEach)(d, s, n); }},
+        {"Modulate", [&](bool p, auto d, auto s, int n) { (p ? plain::Modulate : Modulate)(d, n, tintOf(s[0])); }},
+        {"ModulateInto",
+         [&](bool p, auto d, auto s, int n) {
+             (p ? plain::ModulateInto : ModulateInto)(d, s + 1, n, ChunkOf(tintOf(s[0])));
+         }},
+        {"ModulateInto, in place",
+         [&](bool p, auto d, auto s, int n) {
+             (p ? plain::ModulateInto : ModulateInto)(d, d, n, ChunkOf(tintOf(s[0])));
+         }},
+        {"SampleAffine", walk},
+    };
+    std::vector<int> lengths;
+    for (int n = 0; n <= 70; ++n) lengths.push_back(n);
+    for (const int n : {200, 333, 517}) lengths.push_back(n);
+    constexpr int kPad = 9;
+    for (const Span& span : spans) {
+        SCOPED_TRACE(span.name);
+        for (const int n : lengths)
+            for (const int at : {0, 1, 5}) {
+                const size_t size = static_cast<size_t>(n + 2 * kPad);
+                const std::vector<uint32_t> src = RunsOfPixels(rng, size);
+                std::vector<uint32_t> want = RunsOfPixels(rng, size), got = want;
+                span.run(true, want.data() + at, src.data() + at, n);
+                span.run(false, got.data() + at, src.data() + at, n);
+                ASSERT_EQ(got, want) << n << " pixels from " << at;
+            }
+    }
+}
+
+// The vector arithmetic holds for every pair of bytes, not only the ones random pixels hit:
+// a byte scaled by any factor, and a byte under a source of any alpha, rounded down as exact
+// integer division does.
+TEST(RasterSpansTest, EveryPairOfBytesScalesAndBlendsRoundedDown) {
+    std::vector<uint32_t> pixels(256 * 64), factors(pixels.size()), want(pixels.size());
+    auto byte = [](uint32_t p, int c) { return (p >> (8 * c)) & 255u; };
+    // Byte k of the pixels runs through every value for each factor byte k / 256.
+    for (uint32_t k = 0; k < 4 * pixels.size(); ++k) {
+        pixels[k / 4] |= (k & 255u) << (8 * (k % 4));
+        factors[k / 4] |= (k >> 8) << (8 * (k % 4));
+    }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int c = 0; c < 4; ++c) want[i] |= (byte(pixels[i], c) * byte(factors[i], c) / 255) << (8 * c);
+    std::vector<uint32_t> scaled = pixels;
+    ModulateEach(scaled.data(), factors.data(), static_cast<int>(scaled.size()));
+    EXPECT_EQ(scaled, want);
+
+    // Pixel i lies under a source of alpha i / 64 whose colour bytes are whatever they are.
+    std::mt19937 rng(3);
+    std::vector<uint32_t> dst(pixels.size()), src(pixels.size());
+    for (size_t i = 0; i < dst.size(); ++i) {
+        const uint32_t d = static_cast<uint32_t>(4 * (i % 64));
+        dst[i] = d | (d + 1) << 8 | (d + 2) << 16 | (d + 3) << 24;
+        src[i] = (static_cast<uint32_t>(i / 64) << 24) | (static_cast<uint32_t>(rng()) & 0xffffffu);
+    }
+    auto over = [&](uint32_t s, uint32_t d) {
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) out |= ((byte(s, c) + byte(d, c) * (255 - (s >> 24)) / 255) & 255u) << (8 * c);
+        return out;
+    };
+    for (size_t i = 0; i < dst.size(); ++i) want[i] = over(src[i], dst[i]);
+    std::vector<uint32_t> blended = dst;
+    BlendOver(blended.data(), src.data(), static_cast<int>(blended.size()));
+    EXPECT_EQ(blended, want);
+    for (uint32_t a = 0; a < 256; ++a) {
+        const uint32_t s = a << 24 | (static_cast<uint32_t>(rng()) & 0xffffffu);
+        std::vector<uint32_t> solid(dst.begin(), dst.begin() + 64), expected(64);
+        for (size_t i = 0; i < 64; ++i) expected[i] = over(s, solid[i]);
+        BlendSolid(solid.data(), s, 64);
+        EXPECT_EQ(solid, expected) << "alpha " << a;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+// Built optimised in every build type, as the plain spans are.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
+#pragma GCC optimize("O2")
+#endif
+
+#include "engine/render/RasterSpansVector.h"
+
+#if QM_HAS_VECTOR_SPANS
+#include <immintrin.h>
+
+#include <algorithm>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// Eight pixels a step, their bytes widened to 16-bit lanes: every product of two bytes fits.
+namespace engine::raster::avx2 {
+
+namespace {
+__m256i Load(const uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+void Store(uint32_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// x / 255 rounded down in each 16-bit lane: x * 0x8081 / 2^23 is exact for every 16-bit x.
+__m256i Div255(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(int16_t(0x8081))), 7);
+}
+
+// p * f / 255 byte by byte, with f's bytes already widened: fLo for the bytes that unpacking
+// the low half of each 128-bit lane gives, fHi for the high half.
+__m256i MulBytes(__m256i p, __m256i fLo, __m256i fHi) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), fLo));
+    const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), fHi));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// dst = src + dst * (255 - src alpha) / 255, wrapping as a byte does.
+__m256i Over(__m256i s, __m256i d) {
+    // Shuffles that spread each pixel's alpha byte over its four 16-bit lanes, for the low and
+    // the high pair of pixels in each 128-bit lane (built here: a static one would run AVX2
+    // code when the program loads, on any CPU).
+    const __m256i alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
+                                             3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
+                                             11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i inverse = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
+    const __m256i blended = MulBytes(d, _mm256_shuffle_epi8(inverse, alphaLo), _mm256_shuffle_epi8(inverse, alphaHi));
+    return _mm256_add_epi8(s, blended);
+}
+
+// The lanes of the count < 8 pixels left at the end of a span. Masked loads and stores keep the
+// last step on the same 8-pixel grid as the others, so that the next span over the same pixels
+// reads each step from one earlier store.
+__m256i TailMask(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+__m256i LoadTail(const uint32_t* p, __m256i mask) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+void StoreTail(uint32_t* p, __m256i mask, __m256i v) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+}
+
+struct LoadWhole {
+    __m256i operator()(const uint32_t* p) const { return Load(p); }
+};
+struct LoadPart {
+    __m256i mask;
+    __m256i operator()(const uint32_t* p) const { return LoadTail(p, mask); }
+};
+
+// Stores step(i, load), the 8 pixels from i worked out from what load(p) reads at p, over a span
+// of n pixels.
+template <class Step>
+void Steps(uint32_t* out, int n, Step step) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) Store(out + i, step(i, LoadWhole{}));
+    if (i < n) {
+        const __m256i mask = TailMask(n - i);
+        StoreTail(out + i, mask, step(i, LoadPart{mask}));
+    }
+}
+}  // namespace
+
+void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t u, int32_t v, int32_t du, int32_t dv,
+                  int n) {
+    // The texel indices of 8 samples at a time, fetched by plain loads (faster here than a
+    // gather). Lane k starts k steps on; 32-bit lanes wrap as the plain loop's unsigned steps do.
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i w = _mm256_set1_epi32(width);
+    auto lanes = [&](int32_t start, int32_t step) {
+        return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(k, _mm256_set1_epi32(step)));
+    };
+    __m256i uu = lanes(u, du), vv = lanes(v, dv);
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(du) * 8u));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv) * 8u));
+    for (int i = 0; i < n; i += 8) {
+        const __m256i at =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vv, 16), w), _mm256_srli_epi32(uu, 16));
+        alignas(32) uint32_t index[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
+        const int count = std::min(8, n - i);
+        for (int j = 0; j < count; ++j) out[i + j] = texels[index[j]];
+        uu = _mm256_add_epi32(uu, stepU);
+        vv = _mm256_add_epi32(vv, stepV);
+    }
+}
+
+void ModulateBy(uint32_t* out, const uint32_t* src, uint32_t factors, int n) {
+    const __m256i f = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int32_t>(factors)), _mm256_setzero_si256());
+    Steps(out, n, [&](int i, auto load) { return MulBytes(load(src + i), f, f); });
+}
+
+void ModulateEach(uint32_t* pixels, const uint32_t* factors, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    Steps(pixels, n, [&](int i, auto load) {
+        const __m256i f = load(factors + i);
+        return MulBytes(load(pixels + i), _mm256_unpacklo_epi8(f, zero), _mm256_unpackhi_epi8(f, zero));
+    });
+}
+
+void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
+    Steps(dst, n, [&](int i, auto load) { return Over(load(src + i), load(dst + i)); });
+}
+
+void BlendSolid(uint32_t* dst, uint32_t src, int n) {
+    const __m256i s = _mm256_set1_epi32(static_cast<int32_t>(src));
+    const __m256i inverse = _mm256_set1_epi16(static_cast<int16_t>(255 - (src >> 24)));
+    Steps(dst, n, [&](int i, auto load) { return _mm256_add_epi8(s, MulBytes(load(dst + i), inverse, inverse)); });
+}
+
+}  // namespace engine::raster::avx2
+
+#pragma GCC pop_options
+#endif
