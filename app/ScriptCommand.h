@@ -6,7 +6,7 @@ namespace qm::app {
 
 // One line of an automation script. Coordinates are screen pixels, origin top-left.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Drag, Pinch, Wheel, Key, Text, Click, ClickIfShown, Screenshot, Pause, Resume, Quit,
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Drag, Pinch, Wheel, Key, Text, Click, ClickIfShown, WaitFor, Screenshot, Pause, Resume, Quit,
                       TapWanted, TapUnwanted, TapObject };
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line in the script

@@ -37,6 +37,7 @@ const std::map<std::string, Grammar>& Commands() {
         {"text", {Kind::Text, 0, true, "text STRING"}},
         {"click", {Kind::Click, 0, true, "click LABEL"}},
         {"click-if", {Kind::ClickIfShown, 0, true, "click-if LABEL"}},
+        {"wait-for", {Kind::WaitFor, 0, true, "wait-for LABEL"}},
         {"tap-object", {Kind::TapObject, 0, true, "tap-object NAME"}},
         {"screenshot", {Kind::Screenshot, 0, true, "screenshot PATH"}},
         {"pause", {Kind::Pause, 0, false, "pause"}},

@@ -178,6 +178,23 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             PlayTap(found.center);
             return true;
         }
+        case Kind::WaitFor: {
+            const ButtonLocator::Result found = ButtonLocator::Find(c.argument);
+            const auto now = std::chrono::steady_clock::now();
+            if (found.kind == ButtonLocator::Result::Kind::Pressable) {
+                waitForSince_.reset();
+                return true;
+            }
+            if (!waitForSince_) waitForSince_ = now;
+            if (now - *waitForSince_ > std::chrono::duration<double>(waitForLimit_)) {
+                waitForSince_.reset();
+                return Fail(c, fmt::format("button \"{}\" did not become pressable within {:g} s", c.argument,
+                                           waitForLimit_));
+            }
+            Play(1);  // a frame, then this command again
+            --next_;
+            return true;
+        }
         case Kind::TapObject: {
             if (pointerDown_) return Fail(c, "tap-object while the pointer is down (use up first)");
             const HiddenObjectLocator::Result found = HiddenObjectLocator::Find(c.argument);

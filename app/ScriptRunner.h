@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ public:
     static constexpr double kTapObjectSettleSeconds = 0.6;
     // How long tap-object waits for the game screen to open and accept taps.
     static constexpr double kTapObjectWaitSeconds = 10.0;
+    // How long wait-for waits for its button, in real time: what it waits for (an ad loading
+    // on the ad threads) takes real time, however fast headless frames run.
+    static constexpr double kWaitForSeconds = 20.0;
+    void SetWaitForLimit(double seconds) { waitForLimit_ = seconds; }
 
 private:
     using Frame = std::vector<engine::InputEvent>;
@@ -64,6 +70,8 @@ private:
     int tapObjectDrags_ = 0;  // drags made for the tap-object command being played
     int64_t tapObjectWaits_ = 0;  // frames it has waited for the game screen
     engine::Vec2 tapObjectLastAt_{-1, -1};  // where the object was before the last drag
+    std::optional<std::chrono::steady_clock::time_point> waitForSince_;  // the wait-for being played
+    double waitForLimit_ = kWaitForSeconds;
     std::string error_;
 };
 

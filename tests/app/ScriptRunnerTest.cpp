@@ -201,6 +201,50 @@ TEST_F(ScriptRunnerTest, ClickIfPressesWhatIsShownAndGoesOnWithoutIt) {
     EXPECT_EQ(later, 3);
 }
 
+// wait-for plays frames until its button can be pressed (shown late, or uncovered late), then
+// the script goes on at once; one that never comes ends the run after the real-time limit.
+TEST_F(ScriptRunnerTest, WaitForHoldsTheScriptUntilItsButtonIsPressable) {
+    struct ShowLater : engine::Component {
+        GameObject* target = nullptr;
+        int frames = 0, after = 0;
+        void Update() override {
+            if (++frames == after) target->SetActive(!target->activeSelf());
+        }
+    };
+    int closes = 0;
+    auto* screen = MakeCanvas(0);
+    auto* close = MakeButton(screen, "Close", "", {100, 100, 200, 100}, closes);
+    close->gameObject().SetActive(false);
+    auto* timer = GameObject::Create("Timer")->AddComponent<ShowLater>();
+    timer->target = &close->gameObject();
+    timer->after = 40;
+    EXPECT_EQ(Run("wait-for Close\nclick Close"), Status::Finished);
+    EXPECT_EQ(closes, 1);
+    EXPECT_GE(timer->frames, 40);
+
+    // Shown but covered until a shield goes away.
+    auto* shield = MakeShield(MakeCanvas(1), 0.2f);
+    timer->target = shield;
+    timer->after = timer->frames + 25;
+    EXPECT_EQ(Run("wait-for Close\nclick Close"), Status::Finished);
+    EXPECT_EQ(closes, 2);
+
+    close->gameObject().SetActive(false);
+    timer->after = 0;
+    auto parsed = ScriptParser::Parse("wait 0.1\nwait-for Close\nclick Close");
+    ASSERT_TRUE(parsed.ok());
+    ScriptRunner never(engine(), parsed.commands);
+    never.SetWaitForLimit(0.05);
+    Status status = Status::Running;
+    for (int i = 0; i < 100000 && status == Status::Running; ++i) {
+        status = never.BeforeFrame();
+        RunFrames(1);
+    }
+    EXPECT_EQ(status, Status::Failed);
+    EXPECT_EQ(never.error(), "script line 2: button \"Close\" did not become pressable within 0.05 s");
+    EXPECT_EQ(closes, 2);
+}
+
 TEST_F(ScriptRunnerTest, CommandsThatCannotBeCarriedOutFailWithTheirLine) {
     struct Case {
         std::string script;
