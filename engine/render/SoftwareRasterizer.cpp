@@ -237,12 +237,7 @@ void SoftwareRasterizer::BuildCoverMap(const DrawList& list, const RasterTarget&
                     cover_.Cover(place.visible.x0, place.visible.y0, place.visible.x1, place.visible.y1,
                                  OrdinalOf(i, c));
             },
-            [&](const DrawVertex& a, const DrawVertex& b, const DrawVertex& d, size_t i) {
-                // Opaque when every corner's colour is (the command's image has no see-through texels).
-                if (a.color.a != 255 || b.color.a != 255 || d.color.a != 255) return;
-                TrianglePlacement place;
-                if (PlaceTriangle(a, b, d, cmd.texture, clip, place)) CoverTriangle(place, OrdinalOf(i, c));
-            });
+            [](const DrawVertex&, const DrawVertex&, const DrawVertex&, size_t) {});
     }
 }
 
@@ -468,64 +463,27 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     }
 }
 
-bool SoftwareRasterizer::PlaceTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
-                                       const Texture* texture, const Box& clip, TrianglePlacement& out) {
-    // Corners snap to whole pixels, as in SDL's triangle filler.
-    int* x = out.x;
-    int* y = out.y;
-    if (!ToPixel(a.position.x, x[0]) || !ToPixel(a.position.y, y[0]) || !ToPixel(b.position.x, x[1]) ||
-        !ToPixel(b.position.y, y[1]) || !ToPixel(c.position.x, x[2]) || !ToPixel(c.position.y, y[2]))
-        return false;
-    out.v[0] = &a;
-    out.v[1] = &b;
-    out.v[2] = &c;
-    out.area = (int64_t{x[1]} - x[0]) * (int64_t{y[2]} - y[0]) - (int64_t{y[1]} - y[0]) * (int64_t{x[2]} - x[0]);
-    if (out.area == 0) return false;
-    if (out.area < 0) {  // wound the other way round: swap two corners
-        std::swap(x[1], x[2]);
-        std::swap(y[1], y[2]);
-        std::swap(out.v[1], out.v[2]);
-        out.area = -out.area;
-    }
-    out.box = {std::max({std::min({x[0], x[1], x[2]}), clip.x0}), std::max({std::min({y[0], y[1], y[2]}), clip.y0}),
-               std::min({std::max({x[0], x[1], x[2]}), clip.x1}), std::min({std::max({y[0], y[1], y[2]}), clip.y1})};
-    if (out.box.empty()) return false;
-    return !texture || std::isfinite(a.uv.x + a.uv.y + b.uv.x + b.uv.y + c.uv.x + c.uv.y);
-}
-
-void SoftwareRasterizer::CoverTriangle(const TrianglePlacement& place, uint32_t ordinal) {
-    const int* x = place.x;
-    const int* y = place.y;
-    const Box& box = place.box;
-    raster::TriangleRows rows(x[0], y[0], x[1], y[1], x[2], y[2], box.y0, box.x0, box.x1 - 1);
-    // The columns inside on every row from `top` down to the end of its row of tiles; the map
-    // keeps only tiles wholly inside what it is given, so a row of tiles the box starts or ends
-    // part way down is left alone.
-    int64_t lo = 0, hi = -1;
-    int top = box.y0;
-    for (int row = box.y0; row < box.y1; ++row, rows.Next()) {
-        if (row == box.y0 || row % CoverMap::kTileHeight == 0) {
-            top = row;
-            lo = rows.lo();
-            hi = rows.hi();
-        } else {
-            lo = std::max(lo, rows.lo());
-            hi = std::min(hi, rows.hi());
-        }
-        const bool tileEnd = row + 1 == box.y1 || (row + 1) % CoverMap::kTileHeight == 0;
-        if (tileEnd && lo <= hi) cover_.Cover(static_cast<int>(lo), top, static_cast<int>(hi) + 1, row + 1, ordinal);
-    }
-}
-
 void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
                                       const Texture* texture, const Box& clip, const RasterTarget& target,
                                       const CoverMap* cover, uint32_t ordinal, Scratch& scratch) {
-    TrianglePlacement place;
-    if (!PlaceTriangle(a, b, c, texture, clip, place)) return;
-    const int ax = place.x[0], ay = place.y[0], bx = place.x[1], by = place.y[1], cx = place.x[2], cy = place.y[2];
-    const DrawVertex* const* v = place.v;
-    const int64_t area = place.area;
-    const Box box = place.box;
+    // Corners snap to whole pixels, as in SDL's triangle filler.
+    int ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
+    if (!ToPixel(a.position.x, ax) || !ToPixel(a.position.y, ay) || !ToPixel(b.position.x, bx) ||
+        !ToPixel(b.position.y, by) || !ToPixel(c.position.x, cx) || !ToPixel(c.position.y, cy))
+        return;
+    const DrawVertex* v[3] = {&a, &b, &c};
+    int64_t area = (int64_t{bx} - ax) * (int64_t{cy} - ay) - (int64_t{by} - ay) * (int64_t{cx} - ax);
+    if (area == 0) return;
+    if (area < 0) {  // wound the other way round: swap two corners
+        std::swap(bx, cx);
+        std::swap(by, cy);
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    const Box box{std::max({std::min({ax, bx, cx}), clip.x0}), std::max({std::min({ay, by, cy}), clip.y0}),
+                  std::min({std::max({ax, bx, cx}), clip.x1}), std::min({std::max({ay, by, cy}), clip.y1})};
+    if (box.empty()) return;
+    if (texture && !std::isfinite(a.uv.x + a.uv.y + b.uv.x + b.uv.y + c.uv.x + c.uv.y)) return;
 
     // Edge k lies opposite corner k; its function, over twice the area, is that corner's weight.
     raster::TriangleRows rows(ax, ay, bx, by, cx, cy, box.y0, box.x0, box.x1 - 1);

@@ -90,21 +90,7 @@ private:
     // False when the quad draws nothing inside the clip.
     static bool PlaceQuad(const DrawVertex* quad, const Texture* texture, const Box& clip, QuadPlacement& out);
 
-    // Where a triangle lands: its corners snapped to whole pixels and wound one way (with the
-    // vertices in the same order), twice its area and its box inside the clip.
-    struct TrianglePlacement {
-        int x[3] = {}, y[3] = {};
-        const DrawVertex* v[3] = {};
-        int64_t area = 0;
-        Box box;
-    };
-    // False when the triangle draws nothing inside the clip.
-    static bool PlaceTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, const Texture* texture,
-                              const Box& clip, TrianglePlacement& out);
-    // Marks the tiles an opaque triangle stores whole.
-    void CoverTriangle(const TrianglePlacement& place, uint32_t ordinal);
-
-    // The tiles each opaque quad, opaque triangle and clear of the list covers.
+    // The tiles each opaque quad and clear of the list covers.
     void BuildCoverMap(const DrawList& list, const RasterTarget& target);
     // Draws the list into rows band.y0..band.y1 only; cover may be null (nothing skipped).
     static void DrawBand(const DrawList& list, const RasterTarget& target, const Box& band, const CoverMap* cover,
