@@ -544,10 +544,10 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     // sprite's two halves share one): its division can go.
     bool weighed[3];
     for (int k = 0; k < 3; ++k) weighed[k] = !uniform || tu[k] != 0 || tv[k] != 0;
-    auto startOf = [&](RowStart& r) {
-        r.n = rows.empty() ? 0 : static_cast<int>(rows.hi() - rows.lo() + 1);
-        r.lo = rows.lo();
-        if (r.n == 0 || flatFill) return;
+    // The corners' weights at the row's first pixel and its first texel: divisions, left out
+    // for rows whose every pixel is covered.
+    auto weigh = [&](RowStart& r) {
+        if (flatFill) return;
         for (int k = 0; k < 3; ++k)
             r.w[k] = weighed[k] ? static_cast<double>(rows.EdgeAt(k, r.lo)) / twiceArea : 0.0;
         if (texture) {
@@ -562,18 +562,12 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     CoverMap::Run* runs = scratch.runs.data();
     CoverMap::Run* boxRuns = scratch.nextRuns.data();
     int boxRunCount = 0, boxTileRow = -1;
-    // Each row's start is worked out one row ahead: its divisions then run while the row
-    // before is drawn, rather than holding up the start of every span.
-    RowStart starts[2];
-    startOf(starts[0]);
-    for (int y = box.y0; y < box.y1; ++y) {
-        const RowStart& r = starts[(y - box.y0) & 1];
-        if (y + 1 < box.y1) {
-            rows.Next();
-            startOf(starts[(y + 1 - box.y0) & 1]);
-        }
+    RowStart r;
+    for (int y = box.y0; y < box.y1; ++y, rows.Next()) {
+        if (rows.empty()) continue;
+        r.lo = rows.lo();
+        r.n = static_cast<int>(rows.hi() - rows.lo() + 1);
         const int n = r.n;
-        if (n == 0) continue;
         const int x0 = static_cast<int>(r.lo);
         scratch.drawn += static_cast<uint64_t>(n);
         int runCount = 1;
@@ -589,7 +583,9 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
                 const int from = std::max(boxRuns[k].x0, x0), to = std::min(boxRuns[k].x1, x0 + n);
                 if (from < to) runs[runCount++] = {from, to};
             }
+            if (runCount == 0) continue;
         }
+        weigh(r);
         // Texel coordinates change linearly along the row: when both ends are inside the
         // texture, every texel between is too.
         const int64_t uEnd = r.u + du * (n - 1), vEnd = r.v + dv * (n - 1);
