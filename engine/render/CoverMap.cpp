@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include "engine/render/RasterSpansVector.h"
+
+#if QM_HAS_VECTOR_SPANS
 #include <immintrin.h>
 #endif
 
@@ -50,7 +52,7 @@ uint64_t HiddenMaskPlain(const uint32_t* tiles, int count, uint32_t ordinal) {
     return mask;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if QM_HAS_VECTOR_SPANS
 __attribute__((target("avx2"))) uint64_t HiddenMaskAvx2(const uint32_t* tiles, int count, uint32_t ordinal) {
     // Unsigned compare as signed, both sides shifted by 2^31.
     const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80000000u));
@@ -66,8 +68,8 @@ __attribute__((target("avx2"))) uint64_t HiddenMaskAvx2(const uint32_t* tiles, i
 #endif
 
 uint64_t HiddenMask(const uint32_t* tiles, int count, uint32_t ordinal) {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    if (__builtin_cpu_supports("avx2")) return HiddenMaskAvx2(tiles, count, ordinal);
+#if QM_HAS_VECTOR_SPANS
+    if (raster::avx2::Available()) return HiddenMaskAvx2(tiles, count, ordinal);
 #endif
     return HiddenMaskPlain(tiles, count, ordinal);
 }
