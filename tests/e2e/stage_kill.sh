@@ -8,11 +8,8 @@
 set -uo pipefail
 binary=$(realpath "$1")
 kills=${2:-${QM_KILL_COUNT:-30}}
-here=$(cd "$(dirname "$0")" && pwd)
-tool="python3 $here/stage_tool.py"
-assets=$(dirname "$binary")/assets
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/stage_setup.sh"
+# Says which kill it was.
 fail() {
   echo "FAIL (kill $kill): $1" >&2
   tail -n 30 "$work/out.txt" >&2
