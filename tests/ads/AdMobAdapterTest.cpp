@@ -171,9 +171,10 @@ TEST_P(AdMobRewardOnceTest, TheRewardIsGrantedOnce) {
         if (step == "C") ad->OnAdFullScreenContentClosed.Fire();
         if (step == "w") PumpSeconds(0.3);
         if (step == "X") engine::GameObject::Destroy(screen);
-        PumpSeconds(0.05);
+        DrainSdkWorker();
     }
     TapClose();  // the presenter's own close comes on top
+    DrainSdkWorker();
     PumpSeconds(2);
     EXPECT_EQ(heard, GetParam().screenHears ? std::vector<std::string>{"Finished"} : std::vector<std::string>{});
     EXPECT_EQ(closedEvents, std::vector<std::string>{"5 Finished"});

@@ -1,5 +1,6 @@
 #include "tests/ads/AdMobFixture.h"
 
+#include <atomic>
 #include <chrono>
 
 #include "ads/CacheAdmobAd.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "sdk/MobileAds.h"
+#include "sdk/MobileAdsCore.h"
 
 namespace qm::testing {
 
@@ -102,6 +104,16 @@ void AdMobTest::PumpSeconds(double seconds) {
         RunFrames(1);
         if (i % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
+}
+
+void AdMobTest::DrainSdkWorker() {
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    sdk::MobileAdsCore::Get().Deliver([reached] { reached->store(true); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!reached->load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    EXPECT_TRUE(reached->load()) << "the SDK's worker did not answer within 20 s";
+    RunFrames(1);
 }
 
 sdk::AdPresenter& AdMobTest::presenter() {

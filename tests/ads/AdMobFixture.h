@@ -27,6 +27,10 @@ protected:
     void Pump(const std::function<bool()>& done, int maxFrames = 2000);
     // Runs frames for the given seconds of game time, giving the workers time to answer.
     void PumpSeconds(double seconds);
+    // Waits (in real time) until the SDK's worker has run everything posted to it so far, then
+    // runs a frame so what it passed on to the main thread arrives. Game time barely moves, so a
+    // loaded machine cannot reorder what a test sends.
+    void DrainSdkWorker();
     sdk::AdPresenter& presenter();
     bool AdOnScreen();
     // Taps the presenter's close button where it is on screen.
