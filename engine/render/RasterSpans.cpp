@@ -88,31 +88,35 @@ void PlanGather(GatherPlan& plan, const int* columns, int n, int readable) {
 
 namespace {
 #if QM_HAS_VECTOR_SPANS
-// Blocks first..last-1 of the plan.
-__attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* out, const uint32_t* src, const GatherPlan& plan,
-                                                      size_t first, size_t last) {
-    // Locals, as the stores to out could otherwise alias the plan's vectors.
+// Blocks first..last-1 of the plan, into rows outs[0..rows); kRows > 0 fixes the count.
+template <int kRows>
+__attribute__((target("avx2"))) void GatherBlocksAvx2(uint32_t* const* outs, int rows, const uint32_t* src,
+                                                      const GatherPlan& plan, size_t first, size_t last) {
+    if constexpr (kRows > 0) rows = kRows;
+    // Locals, as the stores to the rows could otherwise alias the plan's vectors.
     const int32_t* bases = plan.base.data();
     const uint32_t* allLanes = plan.lanes.data();
     const uint8_t* wide = plan.wide.data();
     const int* columns = plan.columns;
     for (size_t b = first; b < last; ++b) {
-        uint32_t* o = out + 8 * b;
         const int32_t base = bases[b];
+        __m256i pixels;
         if (base < 0) {
-            Gather(o, src, columns + 8 * b, 8);
-            continue;
+            alignas(32) uint32_t block[8];
+            Gather(block, src, columns + 8 * b, 8);
+            pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(block));
+        } else {
+            const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
+            const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(allLanes + 8 * b));
+            pixels = _mm256_permutevar8x32_epi32(texels, lanes);
+            if (wide[b]) {
+                // Lanes 8..15 come from the next 8 texels (the shuffle uses only a lane's low 3 bits).
+                const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base + 8));
+                const __m256i fromNext = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7));
+                pixels = _mm256_blendv_epi8(pixels, _mm256_permutevar8x32_epi32(next, lanes), fromNext);
+            }
         }
-        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
-        const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(allLanes + 8 * b));
-        __m256i pixels = _mm256_permutevar8x32_epi32(texels, lanes);
-        if (wide[b]) {
-            // Lanes 8..15 come from the next 8 texels (the shuffle uses only a lane's low 3 bits).
-            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base + 8));
-            const __m256i fromNext = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7));
-            pixels = _mm256_blendv_epi8(pixels, _mm256_permutevar8x32_epi32(next, lanes), fromNext);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), pixels);
+        for (int r = 0; r < rows; ++r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(outs[r] + 8 * b), pixels);
     }
 }
 #endif
@@ -123,22 +127,35 @@ void GatherPlanned(uint32_t* out, const uint32_t* src, const GatherPlan& plan) {
 }
 
 void GatherPlannedRange(uint32_t* out, const uint32_t* src, const GatherPlan& plan, int from, int to) {
+    GatherPlannedRangeRows(&out, 1, src, plan, from, to);
+}
+
+void GatherPlannedRangeRows(uint32_t* const* outs, int rows, const uint32_t* src, const GatherPlan& plan, int from,
+                            int to) {
     from = std::max(from, 0);
     to = std::min(to, plan.n);
-    if (from >= to) return;
+    if (from >= to || rows <= 0) return;
 #if QM_HAS_VECTOR_SPANS
     if (avx2::Available()) {
         const int blocked = static_cast<int>(plan.base.size()) * 8;
         if (from < blocked) {
             const int blocksEnd = std::min(to, blocked);
-            GatherBlocksAvx2(out, src, plan, static_cast<size_t>(from / 8), static_cast<size_t>((blocksEnd + 7) / 8));
+            const auto first = static_cast<size_t>(from / 8), last = static_cast<size_t>((blocksEnd + 7) / 8);
+            if (rows == 1)
+                GatherBlocksAvx2<1>(outs, rows, src, plan, first, last);
+            else if (rows == 2)
+                GatherBlocksAvx2<2>(outs, rows, src, plan, first, last);
+            else
+                GatherBlocksAvx2<0>(outs, rows, src, plan, first, last);
             from = blocked;
         }
-        if (from < to) Gather(out + from, src, plan.columns + from, to - from);
+        for (int r = 0; from < to && r < rows; ++r) Gather(outs[r] + from, src, plan.columns + from, to - from);
         return;
     }
 #endif
-    Gather(out + from, src, plan.columns + from, to - from);
+    Gather(outs[0] + from, src, plan.columns + from, to - from);
+    for (int r = 1; r < rows; ++r)
+        std::copy(outs[0] + from, outs[0] + to, outs[r] + from);
 }
 
 namespace plain {

@@ -53,6 +53,10 @@ void GatherPlanned(uint32_t* out, const uint32_t* src, const GatherPlan& plan);
 // The same for pixels from..to-1 only; it may also write the rest of the blocks of 8 they
 // fall in (never past plan.n).
 void GatherPlannedRange(uint32_t* out, const uint32_t* src, const GatherPlan& plan, int from, int to);
+// GatherPlannedRange into several rows at once (rows of a magnified image that sample the same
+// texels): each sample is made once and stored in every row.
+void GatherPlannedRangeRows(uint32_t* const* outs, int rows, const uint32_t* src, const GatherPlan& plan, int from,
+                            int to);
 
 // out[i] = texels[(v >> 16) * width + (u >> 16)] stepping u by du and v by dv (16.16), for a
 // span whose every sample lies inside the texture: the affine walk of a turned sprite.

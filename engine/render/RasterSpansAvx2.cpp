@@ -103,8 +103,11 @@ void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t 
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vv, 16), w), _mm256_srli_epi32(uu, 16));
         alignas(32) uint32_t index[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
-        const int count = std::min(8, n - i);
-        for (int j = 0; j < count; ++j) out[i + j] = texels[index[j]];
+        if (n - i >= 8) {
+            for (int j = 0; j < 8; ++j) out[i + j] = texels[index[j]];
+        } else {
+            for (int j = 0; j < n - i; ++j) out[i + j] = texels[index[j]];
+        }
         uu = _mm256_add_epi32(uu, stepU);
         vv = _mm256_add_epi32(vv, stepV);
     }

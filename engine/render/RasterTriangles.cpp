@@ -100,29 +100,36 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     const int64_t du = std::llround(std::clamp(duDx, -1e9, 1e9) * kFixed);
     const int64_t dv = std::llround(std::clamp(dvDx, -1e9, 1e9) * kFixed);
 
-    // Where a row starts: its first pixel, the corners' weights there and its first texel.
-    struct RowStart {
-        int64_t lo = 0;
-        int n = 0;  // pixels, 0 for none
-        double w[3] = {};
-        int64_t u = 0, v = 0;
-    };
     const bool flatFill = !texture && uniform;
     // A corner at texel (0, 0) of a flat-coloured triangle adds nothing whatever its weight (a
     // sprite's two halves share one): its division can go.
     bool weighed[3];
     for (int k = 0; k < 3; ++k) weighed[k] = !uniform || tu[k] != 0 || tv[k] != 0;
-    // The corners' weights at the row's first pixel and its first texel: divisions, left out
-    // for rows whose every pixel is covered.
-    auto weigh = [&](RowStart& r) {
-        if (flatFill) return;
-        for (int k = 0; k < 3; ++k)
-            r.w[k] = weighed[k] ? static_cast<double>(rows.EdgeAt(k, r.lo)) / twiceArea : 0.0;
-        if (texture) {
-            r.u = fixed(interpolate(r.w, tu));
-            r.v = fixed(interpolate(r.w, tv));
+
+    // Every row's span, then the corners' weights at each row's first pixel and its first
+    // texel, each in a pass of its own before any pixel: the divisions of one row do not wait
+    // on the pixels of the row before.
+    const int height = box.y1 - box.y0;
+    raster::TriangleRows::Span* spans = scratch.triangleSpans.data();
+    TriangleRowStart* starts = scratch.triangleStarts.data();
+    rows.Walk(height, spans);
+    if (!flatFill) {
+        for (int i = 0; i < height; ++i) {
+            if (spans[i].n == 0) continue;
+            TriangleRowStart& r = starts[i];
+            for (int k = 0; k < 3; ++k)
+                r.w[k] = weighed[k] ? static_cast<double>(spans[i].edge[k]) / twiceArea : 0.0;
+            if (texture) {
+                r.u = fixed(interpolate(r.w, tu));
+                r.v = fixed(interpolate(r.w, tv));
+                // Texel coordinates change linearly along the row: when both ends are inside
+                // the texture, every texel between is too.
+                const int64_t uEnd = r.u + du * (spans[i].n - 1), vEnd = r.v + dv * (spans[i].n - 1);
+                r.inside = std::min(r.u, uEnd) >= 0 && (std::max(r.u, uEnd) >> 16) < tw && std::min(r.v, vEnd) >= 0 &&
+                           (std::max(r.v, vEnd) >> 16) < th;
+            }
         }
-    };
+    }
 
     uint32_t* row = scratch.row.data();
     uint32_t* factors = scratch.factors.data();
@@ -130,13 +137,12 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     CoverMap::Run* runs = scratch.runs.data();
     CoverMap::Run* boxRuns = scratch.nextRuns.data();
     int boxRunCount = 0, boxTileRow = -1;
-    RowStart r;
-    for (int y = box.y0; y < box.y1; ++y, rows.Next()) {
-        if (rows.empty()) continue;
-        r.lo = rows.lo();
-        r.n = static_cast<int>(rows.hi() - rows.lo() + 1);
-        const int n = r.n;
-        const int x0 = static_cast<int>(r.lo);
+    for (int y = box.y0; y < box.y1; ++y) {
+        const raster::TriangleRows::Span& rowSpan = spans[y - box.y0];
+        if (rowSpan.n == 0) continue;
+        const TriangleRowStart& r = starts[y - box.y0];
+        const int n = static_cast<int>(rowSpan.n);
+        const int x0 = static_cast<int>(rowSpan.lo);
         scratch.drawn += static_cast<uint64_t>(n);
         int runCount = 1;
         runs[0] = {x0, x0 + n};
@@ -153,12 +159,7 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
             }
             if (runCount == 0) continue;
         }
-        weigh(r);
-        // Texel coordinates change linearly along the row: when both ends are inside the
-        // texture, every texel between is too.
-        const int64_t uEnd = r.u + du * (n - 1), vEnd = r.v + dv * (n - 1);
-        const bool inside = std::min(r.u, uEnd) >= 0 && (std::max(r.u, uEnd) >> 16) < tw && std::min(r.v, vEnd) >= 0 &&
-                            (std::max(r.v, vEnd) >> 16) < th;
+        const bool inside = r.inside;
         // The span from x0 + from, m pixels: the same samples and colours as drawing it whole.
         auto span = [&](int from, int m) {
             scratch.stored += static_cast<uint64_t>(m);

@@ -155,6 +155,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
         }
     }
     for (Scratch& s : scratch_) {
+        s.triangleSpans.resize(static_cast<size_t>(target.height));
+        s.triangleStarts.resize(static_cast<size_t>(target.height));
         s.drawn = s.stored = 0;
         s.tintedTextures.Clear();
         s.runs.resize(static_cast<size_t>(target.width / CoverMap::kTileWidth + 3));
@@ -384,6 +386,15 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
     if (!oneToOne)
         raster::PlanGather(scratch.gather, columns, n,
                            tintTexels ? static_cast<int>(scratch.factors.size()) : tw - first);
+    auto sourceRow = [&](int y) {
+        const int64_t k = place.flipV ? dh - 1 - (y - dy) : y - dy;
+        return std::clamp<int64_t>(sy + ((incY / 2 + k * incY) >> 16), 0, th - 1);
+    };
+    // Opaque rows that sample the same texels are gathered together, each sample stored in
+    // every one of them; a tint applied after the gather leaves them to the copy below.
+    const bool gatherRows = opaque && !oneToOne && !(tinted && !tintTexels);
+    constexpr int kMaxRows = 8;
+    uint32_t* rowStarts[kMaxRows];
     int64_t lastSource = -1;
     const uint32_t* lastRow = nullptr;
     for (int y = y0; y < y1; ++y) {
@@ -400,8 +411,7 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
             runCount = nextCount;
         }
         if (runCount == 0) continue;  // the whole row is stored again later
-        const int64_t k = place.flipV ? dh - 1 - (y - dy) : y - dy;
-        const int64_t source = std::clamp<int64_t>(sy + ((incY / 2 + k * incY) >> 16), 0, th - 1);
+        const int64_t source = sourceRow(y);
         uint32_t* dst = RowAt(target, y) + x0;
         if (source == lastSource) {
             // Rows that sample the same texels come out the same: reuse the one above.
@@ -430,7 +440,27 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
             src = tintedTexels;
         }
         // Opaque rows go straight to the target; whole blocks of the gather may spill past a
-        // run, but only into covered tiles, whose pixels are stored again later.
+        // run, but only into covered tiles (of the same row of tiles), whose pixels are stored
+        // again later.
+        if (gatherRows) {
+            const int tileEnd = hidden ? (y / CoverMap::kTileHeight + 1) * CoverMap::kTileHeight : y1;
+            const int limit = std::min({y1, y + kMaxRows, tileEnd});
+            int rows = 1;
+            rowStarts[0] = dst;
+            while (y + rows < limit && sourceRow(y + rows) == source) {
+                rowStarts[rows] = RowAt(target, y + rows) + x0;
+                ++rows;
+            }
+            for (int r = 0; r < runCount; ++r) {
+                const int a = runs[r].x0 - x0, m = runs[r].x1 - runs[r].x0;
+                scratch.stored += static_cast<uint64_t>(m) * static_cast<uint64_t>(rows);
+                raster::GatherPlannedRangeRows(rowStarts, rows, src, scratch.gather, a, a + m);
+            }
+            y += rows - 1;
+            lastRow = rowStarts[rows - 1];
+            lastSource = source;
+            continue;
+        }
         uint32_t* out = opaque ? dst : row;
         for (int r = 0; r < runCount; ++r) {
             const int a = runs[r].x0 - x0, m = runs[r].x1 - runs[r].x0;

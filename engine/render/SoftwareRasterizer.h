@@ -7,6 +7,7 @@
 #include "engine/render/CoverMap.h"
 #include "engine/render/RasterSpans.h"
 #include "engine/render/TintedTextures.h"
+#include "engine/render/TriangleRows.h"
 
 namespace engine {
 
@@ -66,8 +67,19 @@ private:
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
 
-    // Rows one thread works in, reused from frame to frame, as wide as the target.
+    // Where a triangle's row starts: the corners' weights at its first pixel, its first texel
+    // in 16.16, and whether all its texels lie inside the texture.
+    struct TriangleRowStart {
+        double w[3] = {};
+        int64_t u = 0, v = 0;
+        bool inside = false;
+    };
+
+    // Rows one thread works in, reused from frame to frame, as wide as the target; and a
+    // triangle's rows, as many as the target's.
     struct Scratch {
+        std::vector<raster::TriangleRows::Span> triangleSpans;
+        std::vector<TriangleRowStart> triangleStarts;
         std::vector<int> columns;
         std::vector<uint32_t> row;
         std::vector<uint32_t> factors;

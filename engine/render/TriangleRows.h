@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace engine::raster {
 
@@ -14,9 +15,19 @@ constexpr int64_t FloorDiv(int64_t a, int64_t b) {
 // centres are inside, where an edge owns the centres it passes through only when it is a top
 // or a left edge (so triangles that share an edge draw each pixel once), cut to a column range.
 // Each edge's bound on x is a quotient kept with its remainder and stepped from row to row, so
-// that a row costs no division. Corner coordinates stay within +-2^22 (edge values fit 64 bits).
+// that a row costs no division and no branch on its data. Corner coordinates stay within
+// +-2^22 (edge values fit 64 bits).
 class TriangleRows {
 public:
+    // One row: pixels lo..lo + n - 1 (n == 0 for none), and twice the function of edge k (the
+    // edge opposite corner k, which is corner k's weight times twice the area) at the centre
+    // of pixel lo.
+    struct Span {
+        int64_t lo = 0;
+        int64_t n = 0;
+        int64_t edge[3] = {};
+    };
+
     // Corners wound so that (b - a) x (c - a) > 0 (clockwise on a screen whose y grows
     // downwards); the walk starts on row y, columns xMin..xMax.
     TriangleRows(int ax, int ay, int bx, int by, int cx, int cy, int y, int64_t xMin, int64_t xMax)
@@ -24,29 +35,43 @@ public:
         edges_[0] = MakeEdge(bx, by, cx, cy, y);
         edges_[1] = MakeEdge(cx, cy, ax, ay, y);
         edges_[2] = MakeEdge(ax, ay, bx, by, y);
-        Bound();
     }
 
-    // The row's pixels are lo()..hi(); none when lo() > hi().
-    bool empty() const { return lo_ > hi_; }
-    int64_t lo() const { return lo_; }
-    int64_t hi() const { return hi_; }
-    // Twice the function of edge k (the edge opposite corner k, which is corner k's weight
-    // times twice the area) at the centre of pixel x of the row, and its change per pixel in x.
-    int64_t EdgeAt(int k, int64_t x) const { return edges_[k].at + edges_[k].stepX * x; }
+    // Edge k's change per pixel in x.
     int64_t stepX(int k) const { return edges_[k].stepX; }
 
-    void Next() {
-        for (Edge& e : edges_) {
-            e.at += e.stepY;
-            e.q += e.qStep;
-            e.r += e.rStep;
-            if (e.r >= e.divisor) {
-                e.r -= e.divisor;
-                ++e.q;
+    // The spans of `count` rows from the first one down, into out: one tight pass over the
+    // rows, ahead of drawing them, so that their pixels never wait on the stepping.
+    void Walk(int count, Span* out) const {
+        int64_t at[3], q[3], r[3], stepX[3], stepY[3], qStep[3], rStep[3], divisor[3], bias[3];
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = edges_[k];
+            at[k] = e.at, q[k] = e.q, r[k] = e.r, stepX[k] = e.stepX, stepY[k] = e.stepY;
+            qStep[k] = e.qStep, rStep[k] = e.rStep, divisor[k] = e.divisor, bias[k] = e.bias;
+        }
+        const int64_t xMin = xMin_, xMax = xMax_;
+        for (int i = 0; i < count; ++i) {
+            int64_t lo = xMin, hi = xMax;
+            for (int k = 0; k < 3; ++k) {
+                if (stepX[k] > 0)
+                    lo = std::max(lo, -q[k]);
+                else if (stepX[k] < 0)
+                    hi = std::min(hi, q[k]);
+                else if (at[k] < bias[k])
+                    hi = lo - 1;
+            }
+            Span& s = out[i];
+            s.lo = lo;
+            s.n = hi >= lo ? hi - lo + 1 : 0;
+            for (int k = 0; k < 3; ++k) {
+                s.edge[k] = at[k] + stepX[k] * lo;
+                at[k] += stepY[k];
+                r[k] += rStep[k];
+                const int64_t carry = r[k] >= divisor[k] ? 1 : 0;
+                q[k] += qStep[k] + carry;
+                r[k] -= carry * divisor[k];
             }
         }
-        Bound();
     }
 
 private:
@@ -79,22 +104,8 @@ private:
         return e;
     }
 
-    void Bound() {
-        lo_ = xMin_;
-        hi_ = xMax_;
-        for (const Edge& e : edges_) {
-            if (e.stepX > 0)
-                lo_ = std::max(lo_, -e.q);
-            else if (e.stepX < 0)
-                hi_ = std::min(hi_, e.q);
-            else if (e.at < e.bias)
-                hi_ = lo_ - 1;
-        }
-    }
-
     Edge edges_[3];
     int64_t xMin_ = 0, xMax_ = 0;
-    int64_t lo_ = 0, hi_ = -1;
 };
 
 }  // namespace engine::raster

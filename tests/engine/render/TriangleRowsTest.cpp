@@ -49,8 +49,11 @@ bool MatchesReference(Point a, Point b, Point c, const Window& w, const std::str
     if (Cross(a, b, c) == 0) return false;
     if (Cross(a, b, c) < 0) std::swap(b, c);
     const Point corners[3] = {a, b, c};
-    TriangleRows rows(a.x, a.y, b.x, b.y, c.x, c.y, w.y0, w.x0, w.x1 - 1);
-    for (int y = w.y0; y < w.y1; ++y, rows.Next()) {
+    const TriangleRows rows(a.x, a.y, b.x, b.y, c.x, c.y, w.y0, w.x0, w.x1 - 1);
+    std::vector<TriangleRows::Span> spans(static_cast<size_t>(std::max(w.y1 - w.y0, 0)));
+    rows.Walk(w.y1 - w.y0, spans.data());
+    for (int y = w.y0; y < w.y1; ++y) {
+        const TriangleRows::Span& s = spans[static_cast<size_t>(y - w.y0)];
         int64_t lo = w.x1, hi = w.x0 - 1;
         for (int x = w.x0; x < w.x1; ++x)
             if (Covers(corners, x, y)) {
@@ -58,17 +61,17 @@ bool MatchesReference(Point a, Point b, Point c, const Window& w, const std::str
                 hi = x;
             }
         if (lo > hi) {
-            EXPECT_TRUE(rows.empty()) << name << " row " << y << ": " << rows.lo() << ".." << rows.hi();
+            EXPECT_EQ(s.n, 0) << name << " row " << y << ": " << s.lo << " +" << s.n;
             continue;
         }
         // A triangle's row is one run of pixels.
         for (int64_t x = lo; x <= hi; ++x) EXPECT_TRUE(Covers(corners, x, y)) << name << " gap at " << x << ", " << y;
-        EXPECT_EQ(rows.lo(), lo) << name << " row " << y;
-        EXPECT_EQ(rows.hi(), hi) << name << " row " << y;
+        EXPECT_EQ(s.lo, lo) << name << " row " << y;
+        EXPECT_EQ(s.lo + s.n - 1, hi) << name << " row " << y;
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(rows.EdgeAt(k, lo), EdgeFunction(corners[(k + 1) % 3], corners[(k + 2) % 3], lo, y))
-                << name << " edge " << k << " row " << y;
-            EXPECT_EQ(rows.EdgeAt(k, lo + 1) - rows.EdgeAt(k, lo), rows.stepX(k)) << name << " edge " << k;
+            const Point p = corners[(k + 1) % 3], q = corners[(k + 2) % 3];
+            EXPECT_EQ(s.edge[k], EdgeFunction(p, q, lo, y)) << name << " edge " << k << " row " << y;
+            EXPECT_EQ(EdgeFunction(p, q, lo + 1, y) - EdgeFunction(p, q, lo, y), rows.stepX(k)) << name << " edge " << k;
         }
         if (testing::Test::HasFailure()) return true;  // one row is enough to see the fault
     }
@@ -147,10 +150,14 @@ TEST(TriangleRowsTest, TrianglesSharingEdgesDrawEachPixelOnce) {
                 Point a = c.centre, b = ring[i], d = ring[(i + 1) % ring.size()];
                 if (Cross(a, b, d) == 0) continue;
                 if (Cross(a, b, d) < 0) std::swap(b, d);
-                TriangleRows rows(a.x, a.y, b.x, b.y, d.x, d.y, around.y0, around.x0, around.x1 - 1);
-                for (int y = around.y0; y < around.y1; ++y, rows.Next())
-                    for (int64_t x = rows.lo(); x <= rows.hi(); ++x)
+                const TriangleRows rows(a.x, a.y, b.x, b.y, d.x, d.y, around.y0, around.x0, around.x1 - 1);
+                std::vector<TriangleRows::Span> spans(static_cast<size_t>(around.y1 - around.y0));
+                rows.Walk(around.y1 - around.y0, spans.data());
+                for (int y = around.y0; y < around.y1; ++y) {
+                    const TriangleRows::Span& s = spans[static_cast<size_t>(y - around.y0)];
+                    for (int64_t x = s.lo; x < s.lo + s.n; ++x)
                         ++hits[static_cast<size_t>((y - around.y0) * (around.x1 - around.x0) + (x - around.x0))];
+                }
             }
             for (int y = around.y0; y < around.y1; ++y)
                 for (int x = around.x0; x < around.x1; ++x) {
