@@ -81,6 +81,9 @@ engine::Task Install(std::shared_ptr<DataService::State> s, DataService::Package
     auto job = StartRead(std::move(reader), s->packagePath);
     // The read runs on the wall clock, so its budget does too; slow frames must not stretch it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget);
+    // Never done within the service's constructor, however quick the read: callers see the
+    // same installing state on every machine until a later frame.
+    co_await engine::NextFrame{};
     while (!job->done.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
         co_await engine::WaitRealtime{DataService::kWaitStepSeconds};
     s->installing = false;
