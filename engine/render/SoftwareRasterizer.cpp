@@ -158,7 +158,7 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RasterTarget& target) 
         s.triangleSpans.resize(static_cast<size_t>(target.height));
         s.triangleStarts.resize(static_cast<size_t>(target.height));
         s.drawn = s.stored = 0;
-        s.tintedTextures.Clear();
+        s.tintedTextures.BeginFrame();
         s.runs.resize(static_cast<size_t>(target.width / CoverMap::kTileWidth + 3));
         s.nextRuns.resize(s.runs.size());
     }

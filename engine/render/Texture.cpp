@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,11 @@ void Texture::SetPixels(std::vector<uint32_t> premultipliedArgb) {
 }
 
 void Texture::SetPixels(std::shared_ptr<const uint32_t[]> premultipliedArgb, size_t count) {
+    // Only ever counts up, so that an id is never handed out twice; its value means nothing.
+    static std::atomic<uint64_t> lastContentId{0};
     pixels_ = std::move(premultipliedArgb);
     pixelCount_ = pixels_ ? count : 0;
+    contentId_ = lastContentId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 namespace {

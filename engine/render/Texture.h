@@ -76,6 +76,9 @@ public:
     void SetPixels(std::vector<uint32_t> premultipliedArgb);
     // Takes over a block of width() x height() premultiplied pixels; owner keeps it alive.
     void SetPixels(std::shared_ptr<const uint32_t[]> premultipliedArgb, size_t count);
+    // Names the pixels() the texture holds now: new with every SetPixels, never the same for
+    // two blocks of pixels in one run of the program, so copies made from them can be kept.
+    uint64_t contentId() const { return contentId_; }
 
 private:
     std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture_;
@@ -86,6 +89,7 @@ private:
     // Its own buffer or the decoded surface it was converted in, whichever owns the memory.
     std::shared_ptr<const uint32_t[]> pixels_;
     size_t pixelCount_ = 0;
+    uint64_t contentId_ = 0;
     bool opaque_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RasterSpans.h"
@@ -9,29 +10,35 @@ namespace engine {
 
 class Texture;
 
-// Small textures tinted once per frame for every sprite that draws them in the same colour:
-// props and icons share a few pictures and colours, and tinting each texel once beats tinting
-// every row of every sprite. One per drawing thread; emptied at the start of each frame (a
-// texture's pixels may change between frames, never during one).
+// Small textures tinted once for every sprite that draws them in the same colour: props and
+// icons share a few pictures and colours, and tinting each texel once beats tinting every row
+// of every sprite. Copies are kept from frame to frame, named by the texture's content id (new
+// whenever its pixels change), within a budget; a frame that runs out of it leaves the next
+// one to start empty, which then keeps only what it draws. One per drawing thread.
 class TintedTextures {
 public:
     static constexpr int kMaxTexels = 128 * 128;        // per texture
-    static constexpr size_t kBudgetTexels = 512 * 1024;  // per frame: 2 MiB
+    static constexpr size_t kBudgetTexels = 512 * 1024;  // 2 MiB
 
-    void Clear();
+    // Called before each frame draws.
+    void BeginFrame();
     // The texture's texels scaled by the tint, laid out as the texture's own, or null when the
-    // texture is too large or the frame's budget is spent (the caller tints as it draws).
+    // texture is too large or the budget is spent (the caller tints as it draws).
     const uint32_t* Find(const Texture& texture, raster::Tint tint);
 
 private:
-    struct Entry {
-        const Texture* texture = nullptr;
+    struct Key {
+        uint64_t content = 0;
         uint32_t tint = 0;
-        size_t offset = 0;  // into texels_
+        bool operator==(const Key&) const = default;
     };
-    std::vector<Entry> entries_;
-    std::vector<uint32_t> texels_;  // every copy of this frame, back to back
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<uint64_t>{}(k.content * 0x9E3779B97F4A7C15ull ^ k.tint); }
+    };
+    std::unordered_map<Key, size_t, KeyHash> offsets_;  // into texels_
+    std::vector<uint32_t> texels_;  // every copy, back to back
     size_t used_ = 0;
+    bool ranOut_ = false;
 };
 
 }  // namespace engine

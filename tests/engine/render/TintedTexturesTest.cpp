@@ -19,10 +19,10 @@ std::vector<uint32_t> TintedByRows(const Texture& t, raster::Tint tint) {
     return out;
 }
 
-// A copy is the texture tinted as rows are tinted, made once per texture and colour in a
-// frame; too large a texture, or one past the frame's budget, is left to the caller, and a new
-// frame starts empty.
-TEST_F(TintedTexturesTest, TintsEachTextureAndColourOncePerFrameWithinItsBudget) {
+// A copy is the texture tinted as rows are tinted, made once per texture and colour; too large
+// a texture, or one past the budget, is left to the caller, and the frame after one that ran
+// out starts empty.
+TEST_F(TintedTexturesTest, TintsEachTextureAndColourOnceWithinItsBudget) {
     auto small = Texture::Solid(9, 7, Color{0.9f, 0.4f, 0.2f, 0.6f});
     auto other = Texture::Solid(3, 3, Color::White());
     auto large = Texture::Solid(TintedTextures::kMaxTexels + 1, 1, Color::White());
@@ -58,10 +58,40 @@ TEST_F(TintedTexturesTest, TintsEachTextureAndColourOncePerFrameWithinItsBudget)
     EXPECT_NE(cache.Find(*justFits, faint), nullptr);
     EXPECT_EQ(cache.Find(*other, faint), nullptr) << "nothing left";
 
-    cache.Clear();
+    cache.BeginFrame();
     const uint32_t* again = cache.Find(*other, faint);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(std::vector<uint32_t>(again, again + other->pixels().size()), TintedByRows(*other, faint));
+}
+
+// Copies outlive the frame they were made in, but never a change of the texture's pixels, nor
+// the texture itself: another texture made later (at whatever address) gets its own copy.
+TEST_F(TintedTexturesTest, CopiesAreKeptAcrossFramesUntilThePixelsChange) {
+    const raster::Tint tint = raster::TintOf(200, 100, 50, 255);
+    auto texture = Texture::Solid(4, 4, Color::White());
+    ASSERT_TRUE(texture);
+    TintedTextures cache;
+    cache.BeginFrame();
+    const uint32_t* first = cache.Find(*texture, tint);
+    ASSERT_NE(first, nullptr);
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Find(*texture, tint), first) << "kept for the next frame";
+
+    texture->SetPixels(std::vector<uint32_t>(16, 0xFF336699u));
+    cache.BeginFrame();
+    const uint32_t* changed = cache.Find(*texture, tint);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(changed, changed + 16), TintedByRows(*texture, tint));
+
+    for (int i = 0; i < 50; ++i) {
+        texture.reset();
+        texture = Texture::Solid(4, 4, Color{0.1f * static_cast<float>(i % 10), 0.5f, 1, 1});
+        ASSERT_TRUE(texture);
+        cache.BeginFrame();
+        const uint32_t* copy = cache.Find(*texture, tint);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(std::vector<uint32_t>(copy, copy + 16), TintedByRows(*texture, tint)) << "texture " << i;
+    }
 }
 
 }  // namespace
