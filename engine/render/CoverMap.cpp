@@ -84,13 +84,6 @@ int CoverMap::VisibleRuns(int tileRow, int x0, int x1, uint32_t ordinal, Run* ou
         return 1;
     }
     const uint32_t* row = tiles_.data() + static_cast<size_t>(tileRow) * static_cast<size_t>(stride_);
-    // Primitives walk down the rows of tiles, and the frame's pixels drawn in between push the
-    // map out of the cache: fetch the same tiles of the next row now.
-    if (tileRow + 1 < rows_) {
-        const uint32_t* next = row + stride_;
-        for (int c = x0 / kTileWidth, last = (x1 - 1) / kTileWidth; c <= last; c += 16) __builtin_prefetch(next + c);
-        __builtin_prefetch(next + (x1 - 1) / kTileWidth);
-    }
     int count = 0;
     bool open = false;
     // 64 tiles at a time: runs of clear bits are visible, runs of set bits hidden.

@@ -28,14 +28,4 @@ inline int CeilToPixel(float v) { return static_cast<int>(std::ceil(std::clamp(v
 
 inline uint32_t* RowAt(const RasterTarget& t, int y) { return t.pixels + static_cast<ptrdiff_t>(y) * t.stride; }
 
-// Asks for the cache lines of pixels p[0..n) ahead of storing them. A primitive's rows lie a
-// whole frame row apart, which the CPU does not fetch ahead by itself; pixels are drawn faster
-// when the next row is already on its way.
-inline void PrefetchForWrite(const uint32_t* p, int n) {
-    constexpr uintptr_t kLine = 64;
-    const uintptr_t end = reinterpret_cast<uintptr_t>(p + n);
-    for (uintptr_t at = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); at < end; at += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-}
-
 }  // namespace engine::raster

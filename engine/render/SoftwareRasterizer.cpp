@@ -451,9 +451,6 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
                 rowStarts[rows] = RowAt(target, y + rows) + x0;
                 ++rows;
             }
-            // The next group's pixels, on their way while these are gathered.
-            for (int ahead = y + rows; ahead < std::min(y1, y + 2 * rows); ++ahead)
-                raster::PrefetchForWrite(RowAt(target, ahead) + x0, n);
             for (int r = 0; r < runCount; ++r) {
                 const int a = runs[r].x0 - x0, m = runs[r].x1 - runs[r].x0;
                 scratch.stored += static_cast<uint64_t>(m) * static_cast<uint64_t>(rows);
