@@ -250,6 +250,14 @@ void BlendSolid(uint32_t* dst, uint32_t src, int n) {
     plain::BlendSolid(dst, src, n);
 }
 
+QM_SPAN_CLONES
+void StepColumns(int* out, int n, int32_t at, int32_t step, int32_t lo, int32_t hi, int32_t base) {
+    for (int i = 0; i < n; ++i) {
+        const int32_t c = (at + i * step) >> 16;
+        out[i] = base + (c < lo ? lo : (c > hi ? hi : c));
+    }
+}
+
 // A plain loop rather than std::fill_n, whose shared instantiation may come unoptimised from
 // another file.
 QM_SPAN_CLONES

@@ -31,6 +31,10 @@ constexpr uint32_t PremultipliedPixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a
     return (static_cast<uint32_t>(a) << 24) | (f(r) << 16) | (f(g) << 8) | f(b);
 }
 
+// out[i] = base + clamp((at + i * step) >> 16, lo, hi) for i < n: the texel columns of a row of
+// nearest samples in 16.16 steps. Every at + i * step must fit in 32 bits.
+void StepColumns(int* out, int n, int32_t at, int32_t step, int32_t lo, int32_t hi, int32_t base);
+
 // out[i] = src[columns[i]]: one row of nearest samples.
 void Gather(uint32_t* out, const uint32_t* src, const int* columns, int n);
 

@@ -362,8 +362,16 @@ void SoftwareRasterizer::DrawQuad(const DrawVertex* q, const Texture* texture, c
         const int64_t step = place.flipH ? -incX : incX;
         int64_t at = incX / 2 + (place.flipH ? dw - 1 - (x0 - dx) : x0 - dx) * incX;
         const int64_t lo = -sx, hi = tw - 1 - sx;  // the clamp, less sx
-        for (int i = 0; i < n; ++i, at += step)
-            columns[i] = static_cast<int>(sx + std::clamp<int64_t>(at >> 16, lo, hi)) - first;
+        const int64_t last = at + step * (n - 1);
+        constexpr int64_t kNarrow = int64_t{1} << 31;
+        if (std::min(at, last) >= 0 && std::max(at, last) < kNarrow && std::abs(lo) < kNarrow && std::abs(hi) < kNarrow &&
+            std::abs(sx - first) < kNarrow) {
+            raster::StepColumns(columns, n, static_cast<int32_t>(at), static_cast<int32_t>(step), static_cast<int32_t>(lo),
+                                static_cast<int32_t>(hi), static_cast<int32_t>(sx - first));
+        } else {
+            for (int i = 0; i < n; ++i, at += step)
+                columns[i] = static_cast<int>(sx + std::clamp<int64_t>(at >> 16, lo, hi)) - first;
+        }
     }
     // Texels one to one along the row (columns only ever grow or shrink): a plain copy.
     const bool oneToOne = !place.flipH && columns[n - 1] - columns[0] == n - 1;

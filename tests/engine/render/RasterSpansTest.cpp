@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -46,6 +47,32 @@ TEST(RasterSpansTest, PlannedGatherMatchesThePlainGather) {
             GatherPlanned(got.data(), texels.data(), plan);
             EXPECT_EQ(got, want) << "readable " << readable;
         }
+    }
+}
+
+// Columns stepped in 32 bits are those of the 64-bit sums, clamped at either end, rising or
+// falling (mirrored), magnified or shrunk.
+TEST(RasterSpansTest, SteppedColumnsMatchWideSums) {
+    struct Case {
+        int32_t at, step, lo, hi, base;
+        int n;
+    };
+    const Case cases[] = {
+        {32768, 40000, -3, 60, 7, 100},        // magnified, clamped at the far end
+        {0, 131072, 0, 1000, -5, 37},          // shrunk 2x
+        {(100 << 16) + 5, -70000, 2, 99, 0, 101},  // mirrored, clamped at both ends
+        {INT32_MAX - 65536 * 3, 65536, -9, 1 << 15, 3, 3},  // up to the top of the range
+        {12345, 0, 0, 0, 11, 9},                // one texel
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got(static_cast<size_t>(c.n) + 1, -777), want(static_cast<size_t>(c.n));
+        for (int i = 0; i < c.n; ++i)
+            want[static_cast<size_t>(i)] =
+                static_cast<int>(c.base + std::clamp<int64_t>((int64_t{c.at} + int64_t{i} * c.step) >> 16, c.lo, c.hi));
+        StepColumns(got.data(), c.n, c.at, c.step, c.lo, c.hi, c.base);
+        EXPECT_EQ(got.back(), -777) << "nothing written past n";
+        got.pop_back();
+        EXPECT_EQ(got, want) << "at " << c.at << " step " << c.step;
     }
 }
 
