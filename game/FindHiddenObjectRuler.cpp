@@ -255,6 +255,7 @@ engine::Vec3 FindHiddenObjectRuler::EntryWorldPoint(WantedHiddenObjectDisplay& e
 
 engine::Task FindHiddenObjectRuler::CoEffectOnFoundObject(engine::Vec3 from, engine::Ref<WantedHiddenObjectDisplay> entry) {
     ++foundEffectsRunning_;
+    ++starsInFlight_;
     auto* trail = engine::GameObject::Create("StarTrail", &gameObject());
     trail->transform().SetPosition(from);
     auto* stars = trail->AddComponent<engine::ParticleEffect>();
@@ -296,7 +297,9 @@ engine::Task FindHiddenObjectRuler::CoEffectOnFoundObject(engine::Vec3 from, eng
         e->OnCorrect();
         at = EntryWorldPoint(*e);
     }
-    CheckWinCondition();
+    // The win waits for the stars of every find: an earlier find's landing after the last tap
+    // would otherwise win while the last object's stars are still on their way.
+    if (--starsInFlight_ == 0) CheckWinCondition();
     auto* burst = engine::GameObject::Create("StarBurst", &gameObject());
     burst->transform().SetPosition(at);
     auto* burstFx = burst->AddComponent<engine::ParticleEffect>();

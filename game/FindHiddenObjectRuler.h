@@ -167,6 +167,7 @@ private:
     int scanObjectCount_ = 0;
     int powerupInUse_ = 0;
     int foundEffectsRunning_ = 0;
+    int starsInFlight_ = 0;  // found effects not yet at their wanted entry
     std::vector<engine::ScopedConnection> connections_;
 };
 

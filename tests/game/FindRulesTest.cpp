@@ -168,6 +168,21 @@ TEST_F(FindRulesTest, TheWinIsRaisedOnceWhenTheLastFindsEffectsEndTogether) {
     EXPECT_TRUE(view.ruler->hasWon());
 }
 
+// An earlier find's stars landing after the last object was tapped do not win: the win waits
+// for the stars of every find, the last one's included.
+TEST_F(FindRulesTest, TheWinWaitsForTheLastFindsStarsNotAnEarlierOnes) {
+    SaveFinds({"cup", "hat"});
+    OpenCounting();
+    TapObject("key");
+    RunSeconds(0.8);
+    TapObject("book");
+    // The key's stars land (about 1 s after its find) while the book's are still in the air.
+    RunSeconds(0.5);
+    EXPECT_EQ(wins_, 0) << "won as the key's stars landed, before the book's";
+    SettleEffects();
+    EXPECT_EQ(wins_, 1);
+}
+
 TEST_F(FindRulesTest, TheWantedListIsCentredOnlyForShortLists) {
     for (size_t count : {4u, 5u}) {
         auto objects = DefaultObjects();
