@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -56,6 +57,9 @@ void ScrollRectEnsureVisible::TweenCenterOnItem(engine::RectTransform& target, f
     const engine::Vec2 from = scroll->normalizedPosition();
     const float distance = std::hypot(to.x - from.x, to.y - from.y);
     if (tween_.IsActive()) tween_.Kill();
+    // A scroll cut short by a newer one still ends its caller's wait: the caller (a found
+    // object's stars) would otherwise wait for good.
+    if (auto superseded = std::exchange(pendingDone_, nullptr)) superseded();
     // Speed-based: normalised units per second.
     const float duration = tweenSpeed > 0 ? distance / tweenSpeed : 0;
     if (duration <= 0) {
@@ -64,7 +68,10 @@ void ScrollRectEnsureVisible::TweenCenterOnItem(engine::RectTransform& target, f
         return;
     }
     tween_ = engine::Tween::Scroll(*scroll, to, duration).SetTarget(this);
-    if (onDone) tween_.OnComplete(std::move(onDone));
+    pendingDone_ = std::move(onDone);
+    tween_.OnComplete([this] {
+        if (auto done = std::exchange(pendingDone_, nullptr)) done();
+    });
 }
 
 }  // namespace qm

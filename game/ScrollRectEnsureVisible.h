@@ -28,6 +28,7 @@ public:
 private:
     engine::ScrollRect* Scroll();
     engine::TweenHandle tween_;
+    std::function<void()> pendingDone_;  // the running tween's caller, told when it ends or is cut short
 };
 
 }  // namespace qm

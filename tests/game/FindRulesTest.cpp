@@ -183,6 +183,18 @@ TEST_F(FindRulesTest, TheWinWaitsForTheLastFindsStarsNotAnEarlierOnes) {
     EXPECT_EQ(wins_, 1);
 }
 
+// Finds quicker than the wanted list scrolls: each find's scroll cuts the one before short,
+// and every find's stars still land, so the play is won.
+TEST_F(FindRulesTest, QuickFindsAcrossALongWantedListAllLandAndWin) {
+    std::vector<FixtureObject> many;
+    for (int i = 0; i < 12; ++i) many.push_back({"obj" + std::to_string(i), -1.6f + 0.6f * (i % 6), i < 6 ? 0.6f : -0.6f});
+    WriteStage(many);
+    OpenCounting();
+    for (const int i : {11, 0, 10, 1, 9, 2, 8, 3, 7, 4, 6, 5}) TapObject("obj" + std::to_string(i));
+    SettleEffects();
+    EXPECT_EQ(wins_, 1);
+}
+
 TEST_F(FindRulesTest, TheWantedListIsCentredOnlyForShortLists) {
     for (size_t count : {4u, 5u}) {
         auto objects = DefaultObjects();
