@@ -88,8 +88,8 @@ void Steps(uint32_t* out, int n, Step step) {
 
 void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t u, int32_t v, int32_t du, int32_t dv,
                   int n) {
-    // The texel indices of 8 samples at a time, fetched by plain loads (faster here than a
-    // gather). Lane k starts k steps on; 32-bit lanes wrap as the plain loop's unsigned steps do.
+    // The texel indices of 8 samples at a time; lane k starts k steps on, and 32-bit lanes wrap
+    // as the plain loop's unsigned steps do.
     const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i w = _mm256_set1_epi32(width);
     auto lanes = [&](int32_t start, int32_t step) {
@@ -98,18 +98,48 @@ void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t 
     __m256i uu = lanes(u, du), vv = lanes(v, dv);
     const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(du) * 8u));
     const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv) * 8u));
-    for (int i = 0; i < n; i += 8) {
+    int i = 0;
+    if (dv == 0 && du >= 0 && du <= 0x10000) {
+        // A level walk of at most one texel a pixel (an upright image, magnified): every 8
+        // samples lie within 8 texels of one row, one load and one shuffle.
+        const uint32_t* row = texels + (static_cast<uint32_t>(v) >> 16) * static_cast<uint32_t>(width);
+        auto first = static_cast<uint32_t>(u);
+        for (; i + 8 <= n; i += 8, first += static_cast<uint32_t>(du) * 8u) {
+            const uint32_t base = first >> 16;
+            if (base + 8 > static_cast<uint32_t>(width)) break;  // the load would leave the row
+            const __m256i at = _mm256_sub_epi32(_mm256_srli_epi32(uu, 16), _mm256_set1_epi32(static_cast<int>(base)));
+            Store(out + i, _mm256_permutevar8x32_epi32(Load(row + base), at));
+            uu = _mm256_add_epi32(uu, stepU);
+        }
+    }
+    // Otherwise the texels are fetched by plain loads (faster here than a gather), their
+    // indices moved two at a time to general registers: read back from memory, a vector store
+    // of them would hold up every load of its parts.
+    uint64_t pairs[4];
+    auto indices = [&] {
         const __m256i at =
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vv, 16), w), _mm256_srli_epi32(uu, 16));
-        alignas(32) uint32_t index[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
-        if (n - i >= 8) {
-            for (int j = 0; j < 8; ++j) out[i + j] = texels[index[j]];
-        } else {
-            for (int j = 0; j < n - i; ++j) out[i + j] = texels[index[j]];
-        }
+        const __m128i low = _mm256_castsi256_si128(at), high = _mm256_extracti128_si256(at, 1);
+        pairs[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(low));
+        pairs[1] = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
+        pairs[2] = static_cast<uint64_t>(_mm_cvtsi128_si64(high));
+        pairs[3] = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
         uu = _mm256_add_epi32(uu, stepU);
         vv = _mm256_add_epi32(vv, stepV);
+    };
+    auto texel = [&](int j) { return static_cast<int>(texels[static_cast<uint32_t>(pairs[j / 2] >> (32 * (j % 2)))]); };
+    // Four samples to a 128-bit half, so that 8 pixels are one store.
+    auto half = [&](int j) {
+        const __m128i h = _mm_insert_epi32(_mm_cvtsi32_si128(texel(j)), texel(j + 1), 1);
+        return _mm_insert_epi32(_mm_insert_epi32(h, texel(j + 2), 2), texel(j + 3), 3);
+    };
+    for (; i + 8 <= n; i += 8) {
+        indices();
+        Store(out + i, _mm256_inserti128_si256(_mm256_castsi128_si256(half(0)), half(4), 1));
+    }
+    if (i < n) {
+        indices();
+        for (int j = 0; j < n - i; ++j) out[i + j] = static_cast<uint32_t>(texel(j));
     }
 }
 

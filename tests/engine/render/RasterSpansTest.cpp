@@ -85,8 +85,12 @@ TEST(RasterSpansTest, AffineSamplesMatchWideSteps) {
         double u, v, du, dv;
         int n;
     };
+    // Level walks (an upright image) load 8 texels of a row at a time: one to one, a step too
+    // long for one load, a load ending on the texture's last texel and one that would pass it.
     const Walk walks[] = {{0.5, 0.5, 0.37, 0.21, 80}, {36.9, 22.9, -0.45, -0.28, 80}, {3.2, 20.1, 0.6, -0.8, 24},
-                          {10, 10, 0, 0, 9}, {0, 5, 1.0 / 3, 0, 100}};
+                          {10, 10, 0, 0, 9},          {0, 5, 1.0 / 3, 0, 100},          {0, 22.5, 1, 0, 37},
+                          {19.7, 22, 0.5, 0, 34},     {0, 3, 1.25, 0, 29},              {29, 22.5, 0.1, 0, 16},
+                          {30.2, 22.5, 0, 0, 17}};
     for (const Walk& w : walks) {
         const auto u = static_cast<int32_t>(w.u * 65536), v = static_cast<int32_t>(w.v * 65536);
         const auto du = static_cast<int32_t>(w.du * 65536), dv = static_cast<int32_t>(w.dv * 65536);
