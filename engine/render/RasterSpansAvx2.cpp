@@ -138,8 +138,15 @@ void SampleAffine(uint32_t* out, const uint32_t* texels, int32_t width, int32_t 
         Store(out + i, _mm256_inserti128_si256(_mm256_castsi128_si256(half(0)), half(4), 1));
     }
     if (i < n) {
+        // Lanes past the span repeat the first lane's texel (theirs may lie outside the
+        // texture), and only the span's lanes are stored.
+        const __m256i mask = TailMask(n - i);
+        const __m256i firstLane = _mm256_permutevar8x32_epi32(uu, _mm256_setzero_si256());
+        const __m256i firstRow = _mm256_permutevar8x32_epi32(vv, _mm256_setzero_si256());
+        uu = _mm256_blendv_epi8(firstLane, uu, mask);
+        vv = _mm256_blendv_epi8(firstRow, vv, mask);
         indices();
-        for (int j = 0; j < n - i; ++j) out[i + j] = static_cast<uint32_t>(texel(j));
+        StoreTail(out + i, mask, _mm256_inserti128_si256(_mm256_castsi128_si256(half(0)), half(4), 1));
     }
 }
 
