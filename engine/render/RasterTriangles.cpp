@@ -106,30 +106,31 @@ void SoftwareRasterizer::DrawTriangle(const DrawVertex& a, const DrawVertex& b, 
     bool weighed[3];
     for (int k = 0; k < 3; ++k) weighed[k] = !uniform || tu[k] != 0 || tv[k] != 0;
 
-    // Every row's span, then the corners' weights at each row's first pixel and its first
-    // texel, each in a pass of its own before any pixel: the divisions of one row do not wait
-    // on the pixels of the row before.
+    // Every row's span with the corners' weights at its first pixel and its first texel, in a
+    // pass of their own before any pixel: the divisions of one row do not wait on the pixels of
+    // the row before.
     const int height = box.y1 - box.y0;
     raster::TriangleRows::Span* spans = scratch.triangleSpans.data();
     TriangleRowStart* starts = scratch.triangleStarts.data();
-    rows.Walk(height, spans);
-    if (!flatFill) {
-        for (int i = 0; i < height; ++i) {
-            if (spans[i].n == 0) continue;
-            TriangleRowStart& r = starts[i];
-            for (int k = 0; k < 3; ++k)
-                r.w[k] = weighed[k] ? static_cast<double>(spans[i].edge[k]) / twiceArea : 0.0;
-            if (texture) {
-                r.u = fixed(interpolate(r.w, tu));
-                r.v = fixed(interpolate(r.w, tv));
-                // Texel coordinates change linearly along the row: when both ends are inside
-                // the texture, every texel between is too.
-                const int64_t uEnd = r.u + du * (spans[i].n - 1), vEnd = r.v + dv * (spans[i].n - 1);
-                r.inside = std::min(r.u, uEnd) >= 0 && (std::max(r.u, uEnd) >> 16) < tw && std::min(r.v, vEnd) >= 0 &&
-                           (std::max(r.v, vEnd) >> 16) < th;
-            }
+    auto weigh = [&](int i, const raster::TriangleRows::Span& span) {
+        spans[i] = span;
+        if (span.n == 0) return;
+        TriangleRowStart& r = starts[i];
+        for (int k = 0; k < 3; ++k) r.w[k] = weighed[k] ? static_cast<double>(span.edge[k]) / twiceArea : 0.0;
+        if (texture) {
+            r.u = fixed(interpolate(r.w, tu));
+            r.v = fixed(interpolate(r.w, tv));
+            // Texel coordinates change linearly along the row: when both ends are inside
+            // the texture, every texel between is too.
+            const int64_t uEnd = r.u + du * (span.n - 1), vEnd = r.v + dv * (span.n - 1);
+            r.inside = std::min(r.u, uEnd) >= 0 && (std::max(r.u, uEnd) >> 16) < tw && std::min(r.v, vEnd) >= 0 &&
+                       (std::max(r.v, vEnd) >> 16) < th;
         }
-    }
+    };
+    if (flatFill)
+        rows.Walk(height, spans);
+    else
+        rows.Walk(height, weigh);
 
     uint32_t* row = scratch.row.data();
     uint32_t* factors = scratch.factors.data();

@@ -43,6 +43,11 @@ public:
     // The spans of `count` rows from the first one down, into out: one tight pass over the
     // rows, ahead of drawing them, so that their pixels never wait on the stepping.
     void Walk(int count, Span* out) const {
+        Walk(count, [out](int i, const Span& s) { out[i] = s; });
+    }
+    // The same, handing each row's span to onRow(index, span) as it is made.
+    template <class OnRow>
+    void Walk(int count, OnRow&& onRow) const {
         int64_t at[3], q[3], r[3], stepX[3], stepY[3], qStep[3], rStep[3], divisor[3], bias[3];
         for (int k = 0; k < 3; ++k) {
             const Edge& e = edges_[k];
@@ -50,6 +55,7 @@ public:
             qStep[k] = e.qStep, rStep[k] = e.rStep, divisor[k] = e.divisor, bias[k] = e.bias;
         }
         const int64_t xMin = xMin_, xMax = xMax_;
+        Span s;
         for (int i = 0; i < count; ++i) {
             int64_t lo = xMin, hi = xMax;
             for (int k = 0; k < 3; ++k) {
@@ -60,7 +66,6 @@ public:
                 else if (at[k] < bias[k])
                     hi = lo - 1;
             }
-            Span& s = out[i];
             s.lo = lo;
             s.n = hi >= lo ? hi - lo + 1 : 0;
             for (int k = 0; k < 3; ++k) {
@@ -71,6 +76,7 @@ public:
                 q[k] += qStep[k] + carry;
                 r[k] -= carry * divisor[k];
             }
+            onRow(i, s);
         }
     }
 
