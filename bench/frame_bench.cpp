@@ -1,11 +1,11 @@
 // Frame cost of a busy hidden-object scene: 300 sprites and a HUD of 50 UI elements on a
 // 1080x1920 portrait screen, headless. Reports medians over five repetitions.
 // BM_FullSoftwareFrameVersusFloor measures the whole frame against the floor of its memory
-// traffic: a memcpy of as many pixels as the frame writes, alternating in one run.
+// traffic: a memcpy of as many pixels as the frame writes, in one run (and a stricter floor
+// that copies them from one cached row).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -108,29 +108,21 @@ void BM_FullSoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One frame, then the floor of its memory traffic (bench/FrameFloor.h). Counters: the medians
-// in milliseconds and frame_over_floor (target <= 2.5).
+// Frames against the floors of their memory traffic (bench/FrameFloor.h): frame_over_floor
+// (target <= 2.5) and frame_over_cached_row_floor.
 void BM_FullSoftwareFrameVersusFloor(benchmark::State& state) {
     auto engine = MakeScene(true);
     engine->Step();
     const uint64_t written = engine->renderer().rasterizer().pixelsDrawn();
     bench_floor::FrameFloor copy(static_cast<size_t>(engine->renderer().width()),
                                  static_cast<size_t>(engine->renderer().height()));
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> frame, floor;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    bench_floor::TimeAgainstFloors(state, copy, [] {}, [&] {
         engine->Step();
-        frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        floor.push_back(copy.CopyMs(written));
-    }
-    const double frameMs = bench_floor::Median(frame), floorMs = bench_floor::Median(floor);
+        return written;
+    });
     state.counters["pixels_drawn_M"] = static_cast<double>(written) / 1e6;
     state.counters["pixels_stored_M"] = static_cast<double>(engine->renderer().rasterizer().pixelsStored()) / 1e6;
-    state.counters["frame_ms"] = frameMs;
-    state.counters["floor_ms"] = floorMs;
-    state.counters["frame_over_floor"] = floorMs > 0 ? frameMs / floorMs : 0;
 }
-BENCHMARK(BM_FullSoftwareFrameVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_FullSoftwareFrameVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace

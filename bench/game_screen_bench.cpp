@@ -193,33 +193,27 @@ void BM_GameScreenSoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenSoftwareFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same frame against the floor of its memory traffic (bench/FrameFloor.h): after each frame,
-// a memcpy of as many pixels as that frame draws (panning and zooming change the count a little).
+// The same frame against the floors of its memory traffic (bench/FrameFloor.h), each floor
+// copying as many pixels as its frame drew (panning and zooming change the count a little).
 void BM_GameScreenFrameVersusFloor(benchmark::State& state) {
     GameScreenBench bench(true);
     if (!bench.error.empty()) return state.SkipWithError(bench.error.c_str());
     auto& renderer = bench.engine->renderer();
     bench_floor::FrameFloor copy(static_cast<size_t>(renderer.width()), static_cast<size_t>(renderer.height()));
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> frame, floor, written, stored;
-    for (auto _ : state) {
-        bench.PanAndZoomFrame();
-        const auto start = Clock::now();
-        bench.engine->Step();
-        frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        const uint64_t pixels = renderer.rasterizer().pixelsDrawn();
-        written.push_back(static_cast<double>(pixels));
-        stored.push_back(static_cast<double>(renderer.rasterizer().pixelsStored()));
-        floor.push_back(copy.CopyMs(pixels));
-    }
-    const double frameMs = bench_floor::Median(frame), floorMs = bench_floor::Median(floor);
+    std::vector<double> written, stored;
+    bench_floor::TimeAgainstFloors(
+        state, copy, [&] { bench.PanAndZoomFrame(); },
+        [&] {
+            bench.engine->Step();
+            const uint64_t pixels = renderer.rasterizer().pixelsDrawn();
+            written.push_back(static_cast<double>(pixels));
+            stored.push_back(static_cast<double>(renderer.rasterizer().pixelsStored()));
+            return pixels;
+        });
     state.counters["pixels_drawn_M"] = bench_floor::Median(written) / 1e6;
     state.counters["pixels_stored_M"] = bench_floor::Median(stored) / 1e6;
-    state.counters["frame_ms"] = frameMs;
-    state.counters["floor_ms"] = floorMs;
-    state.counters["frame_over_floor"] = floorMs > 0 ? frameMs / floorMs : 0;
 }
-BENCHMARK(BM_GameScreenFrameVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_GameScreenFrameVersusFloor)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The frame in which a tap's release lands on an unfound object: the find, its effect's start
 // and the durable save of the progress.
