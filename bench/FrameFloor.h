@@ -49,8 +49,8 @@ inline double Median(std::vector<double> samples) {
 }
 
 // Each benchmark iteration is a round of frames, then as many copies of each floor: each sees
-// the caches as one of its own kind leaves them (a frame after a frame, as in the game; copied
-// right after a frame, the picture evicts a quarter of the frame's speed), and rounds are short
+// the caches as one of its own kind leaves them (a frame after a frame, as in the game; a
+// picture copied after every frame made the frame a quarter slower), and rounds are short
 // enough that all three see the same load. prepare() runs untimed before each frame;
 // drawFrame() draws it and returns how many pixels it drew. Counters: the medians in
 // milliseconds and the frame over each floor.
